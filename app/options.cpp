@@ -1,0 +1,68 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: game [--headless] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
+           "            [--assets DIR] [--prefs PATH|:memory:]\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, n) || n < 0) return error = "--frames needs a whole number of at least 0", std::nullopt;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, s) || !std::isfinite(s) || s < 0)
+                return error = "--seconds needs a number of at least 0", std::nullopt;
+            o.seconds = s;
+        } else if (a == "--frame-time") {
+            float s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, s) || !std::isfinite(s) || s <= 0 || s > 1)
+                return error = "--frame-time needs a number above 0 and at most 1", std::nullopt;
+            o.frame_time = s;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets_dir)) return std::nullopt;
+        } else if (a == "--prefs") {
+            if (!value(o.prefs_path)) return std::nullopt;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;        // stop after this many frames
+    std::optional<double> seconds;    // or after this much real (virtual) time
+    float frame_time = 1.0f / 60.0f;  // seconds per headless frame
+    std::string scene;                // start here instead of build position 0
+    std::string assets_dir;
+    std::string prefs_path;           // empty: the user's data folder; ":memory:" for none
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and sets error to a message for the user.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/session.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "engine/prefs/sqlite_prefs.h"
+
+namespace app {
+
+std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
+    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    auto settings = read_build_settings(assets + "/settings.json", error);
+    if (!settings) return nullptr;
+
+    auto s = std::unique_ptr<Session>(new Session());
+    s->settings_ = *settings;
+    s->engine_ = std::make_unique<eng::Engine>();
+    eng::Engine& e = *s->engine_;
+    e.log().set_sink([](const eng::LogLine& l) {
+        static const char* prefix[] = {"", "warning: ", "error: "};
+        std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
+    });
+    e.device().product_name = settings->product_name;
+    e.device().application_id = settings->application_id;
+    std::string prefs_path = options.prefs_path.empty() ? eng::default_prefs_path(settings->product_name)
+                                                        : options.prefs_path;
+    e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
+    e.set_build_list(settings->scenes);
+
+    bool ok = options.scene.empty() ? e.load_scene(0) : e.load_scene(options.scene);
+    if (!ok) {
+        error = "cannot start on scene \"" + (options.scene.empty() ? settings->scenes.front() : options.scene) + "\"";
+        return nullptr;
+    }
+    e.advance(0);  // the first scene takes its place at the end of this frame
+    return s;
+}
+
+int run_headless(const Options& options) {
+    std::string error;
+    auto session = Session::start(options, error);
+    if (!session) {
+        std::cerr << "game: " << error << '\n';
+        return 1;
+    }
+    eng::Engine& e = session->engine();
+    double limit = options.seconds.value_or(0);
+    long long frames = options.frames.value_or(0);
+    if (!options.frames && !options.seconds) limit = 10;  // a short demo run by default
+    if (options.seconds) frames = static_cast<long long>(std::ceil(limit / options.frame_time - 1e-9));
+    for (long long i = 0; i < frames && !e.device().quit_requested(); ++i) e.advance(options.frame_time);
+    std::cout << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \""
+              << e.scene_name() << "\", " << e.objects().size() << " objects\n";
+    return 0;
+}
+
+}  // namespace app

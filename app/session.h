@@ -1,0 +1,31 @@
+#pragma once
+// A running game: the engine set up like the real game (build settings, build list, preference
+// store) and started on its first scene. The headless runner, the desktop front end and the tests
+// all start the game through this.
+#include <memory>
+#include <string>
+
+#include "app/build_settings.h"
+#include "app/options.h"
+#include "platform/engine/engine.h"
+
+namespace app {
+
+class Session {
+public:
+    // Returns nothing (with error set) when the build settings cannot be read.
+    static std::unique_ptr<Session> start(const Options& options, std::string& error);
+
+    eng::Engine& engine() { return *engine_; }
+    const BuildSettings& settings() const { return settings_; }
+
+private:
+    std::unique_ptr<eng::Engine> engine_;
+    BuildSettings settings_;
+};
+
+// Runs the game without a window until the frame or time limit of the options; prints the log to
+// stderr as it goes and a summary at the end. Returns the process exit code.
+int run_headless(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#include "platform/engine/component.h"
+
+#include "engine/internals.h"
+#include "platform/engine/component_type.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+Engine& Component::engine() const { return object_->engine(); }
+
+bool Component::is_active_and_enabled() const {
+    return enabled_ && object_ && object_->active_in_hierarchy() && !state_.destroy_pending;
+}
+
+void Component::set_enabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!object_ || !object_->active_in_hierarchy() || !state_.created) return;
+    auto& in = engine().internals();
+    if (on) in.activate(*this);
+    else if (state_.enabled_called) {
+        state_.enabled_called = false;
+        on_disabled();
+    }
+}
+
+namespace {
+std::string describe(const Component& c) {
+    std::string kind = c.type() ? c.type()->name : "component";
+    return kind + " on \"" + c.object().path() + "\"";
+}
+}  // namespace
+
+bool Component::call(std::string_view operation, const Value& argument) {
+    const OperationInfo* op = type_ ? type_->operation(operation) : nullptr;
+    if (!op) {
+        engine().log().warning("no operation \"" + std::string(operation) + "\" on " + describe(*this));
+        return false;
+    }
+    std::string error;
+    if (!op->call(*this, argument, error)) {
+        engine().log().warning("cannot call \"" + std::string(operation) + "\" on " + describe(*this) + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void Component::invoke(std::string_view operation, float delay_seconds) {
+    if (!type_ || !type_->operation(operation)) {
+        engine().log().warning("cannot schedule unknown operation \"" + std::string(operation) + "\" on " +
+                               describe(*this));
+        return;
+    }
+    if (!std::isfinite(delay_seconds) || delay_seconds < 0) delay_seconds = 0;
+    auto& in = engine().internals();
+    in.delayed_calls.emplace(std::make_pair(engine().time() + delay_seconds, in.next_seq++),
+                             DelayedCall{Ref<Component>(this), std::string(operation)});
+}
+
+void Component::cancel_invoke(std::string_view operation) {
+    auto& calls = engine().internals().delayed_calls;
+    for (auto it = calls.begin(); it != calls.end();)
+        it = (it->second.target.get() == this && it->second.operation == operation) ? calls.erase(it) : std::next(it);
+}
+
+void Component::cancel_invokes() {
+    auto& calls = engine().internals().delayed_calls;
+    for (auto it = calls.begin(); it != calls.end();)
+        it = it->second.target.get() == this ? calls.erase(it) : std::next(it);
+}
+
+bool Component::is_invoking(std::string_view operation) const {
+    for (auto& [key, call] : engine().internals().delayed_calls)
+        if (call.target.get() == this && call.operation == operation) return true;
+    return false;
+}
+
+}  // namespace eng

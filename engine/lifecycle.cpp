@@ -1,0 +1,210 @@
+// Creation, activation and destruction of objects and components.
+#include <algorithm>
+
+#include "engine/internals.h"
+#include "platform/engine/component_type.h"
+
+namespace eng {
+
+void Engine::Internals::queue_start(Component& c) {
+    auto& st = c.engine_state();
+    if (st.started || st.start_queued) return;
+    st.start_queued = true;
+    pending_starts.emplace_back(&c);
+}
+
+void Engine::Internals::activate(Component& c) {
+    auto& st = c.engine_state();
+    if (st.destroy_pending) return;
+    if (!st.created) {
+        st.created = true;
+        c.on_created();
+    }
+    // on_created may have deactivated the object, disabled or destroyed the component.
+    if (st.destroy_pending || !c.object().active_in_hierarchy() || !c.enabled() || st.enabled_called) return;
+    st.enabled_called = true;
+    c.on_enabled();
+    queue_start(c);
+}
+
+void Engine::Internals::deactivate(Component& c) {
+    auto& st = c.engine_state();
+    if (st.enabled_called) {
+        st.enabled_called = false;
+        c.on_disabled();
+    }
+    stop_routines_of(&c);
+}
+
+Object* Engine::create_object(std::string name, Object* parent) {
+    auto& in = *internals_;
+    auto obj = std::make_unique<Object>(*this, std::move(name), in.next_order++);
+    Object* raw = obj.get();
+    in.owned.push_back(std::move(obj));
+    objects_.push_back(raw);
+    if (parent && parent->alive() && !parent->destroying()) raw->set_parent(parent, false);
+    if (in.build_depth > 0) in.build_objects.push_back(raw);
+    return raw;
+}
+
+void Engine::register_object(Object*) {}
+
+void Engine::on_component_added(Component& c) {
+    auto& in = *internals_;
+    std::uint32_t hooks = c.engine_state().hooks;
+    if (hooks & HookFrame) in.frame_list.push_back(&c);
+    if (hooks & HookPhysics) in.physics_list.push_back(&c);
+    if (in.build_depth > 0) {
+        Object& o = c.object();
+        if (std::find(in.build_objects.begin(), in.build_objects.end(), &o) == in.build_objects.end())
+            in.build_components.push_back(&c);
+        return;
+    }
+    if (c.object().active_in_hierarchy()) in.activate(c);
+}
+
+void Engine::begin_build() { ++internals_->build_depth; }
+
+void Engine::end_build() {
+    auto& in = *internals_;
+    if (in.build_depth == 0) return;
+    if (--in.build_depth > 0) return;
+    auto objects = std::move(in.build_objects);
+    auto extra = std::move(in.build_components);
+    in.build_objects.clear();
+    in.build_components.clear();
+    std::vector<Ref<Component>> order;
+    for (Object* o : objects)
+        for (auto& c : o->components()) order.emplace_back(c.get());
+    for (Component* c : extra) order.emplace_back(c);
+    for (auto& ref : order) {
+        Component* c = ref.get();
+        if (c && c->object().active_in_hierarchy()) in.activate(*c);
+    }
+}
+
+// Walks the subtree whose active-in-hierarchy state may have changed and tells its components.
+void Engine::on_activation_changed(Object& object) {
+    auto& in = *internals_;
+    bool parent_active = !object.parent() || object.parent()->active_in_hierarchy();
+    bool now = parent_active && object.active_self();
+    if (now == object.active_in_hierarchy()) return;
+    object.set_active_in_hierarchy_raw(now);
+    if (in.build_depth == 0 || std::find(in.build_objects.begin(), in.build_objects.end(), &object) == in.build_objects.end()) {
+        std::vector<Ref<Component>> comps;
+        for (auto& c : object.components()) comps.emplace_back(c.get());
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (now && object.active_in_hierarchy()) in.activate(*c);
+            else if (!now) in.deactivate(*c);
+        }
+    }
+    std::vector<Ref<Object>> children(object.children().begin(), object.children().end());
+    for (auto& ref : children)
+        if (Object* ch = ref.get()) on_activation_changed(*ch);
+}
+
+void Engine::destroy(Object* object, float delay) {
+    if (!object || !object->alive()) return;
+    if (delay > 0) {
+        internals_->timed_destroys.emplace(clock_.time + delay, Ref<Object>(object));
+        return;
+    }
+    if (object->destroying()) return;
+    object->mark_destroying();
+    internals_->destroy_queue.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || !component->alive() || component->engine_state().destroy_pending) return;
+    component->engine_state().destroy_pending = true;
+    internals_->component_destroy_queue.emplace_back(component);
+}
+
+void Engine::keep_across_loads(Object* object) {
+    if (!object || !object->alive()) return;
+    object->root().persistent = true;
+}
+
+void Engine::destroy_component_now(Component& c) {
+    auto& in = *internals_;
+    auto& st = c.engine_state();
+    st.destroy_pending = true;
+    if (st.enabled_called) {
+        st.enabled_called = false;
+        c.on_disabled();
+    }
+    if (st.created) c.on_destroyed();
+    in.destroy_routine_frames_of(&c);
+    for (auto& s : systems_) s->component_destroyed(c);
+    for (auto& p : in.frame_list)
+        if (p == &c) p = nullptr;
+    for (auto& p : in.physics_list)
+        if (p == &c) p = nullptr;
+    in.lists_dirty = true;
+}
+
+void Engine::destroy_tree(Object& object) {
+    auto& in = *internals_;
+    object.mark_destroying();
+    // Disabled and destroyed calls for the whole subtree first, while every object still exists.
+    std::vector<Object*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Object* ch : subtree[i]->children()) subtree.push_back(ch);
+    for (Object* o : subtree) {
+        o->mark_destroying();
+        for (std::size_t i = 0; i < o->components().size(); ++i) destroy_component_now(*o->components()[i]);
+    }
+    if (Object* p = object.parent()) {
+        auto& siblings = p->mutable_children();
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.set_parent_raw(nullptr);
+    }
+    for (Object* o : subtree) {
+        for (auto& c : o->mutable_components()) c->kill();
+        o->kill();
+    }
+    auto dead = [](Object* o) { return !o->alive(); };
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), dead), objects_.end());
+    auto it = std::stable_partition(in.owned.begin(), in.owned.end(), [](auto& o) { return o->alive(); });
+    // Children are owned by the engine, not by their parent, so clear links before the objects go.
+    for (auto i = it; i != in.owned.end(); ++i) (*i)->mutable_children().clear();
+    in.owned.erase(it, in.owned.end());
+}
+
+void Engine::flush_destroyed() {
+    auto& in = *internals_;
+    while (!in.destroy_queue.empty() || !in.component_destroy_queue.empty()) {
+        auto comps = std::move(in.component_destroy_queue);
+        in.component_destroy_queue.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c || c->object().destroying()) continue;
+            destroy_component_now(*c);
+            auto& list = c->object().mutable_components();
+            auto pos = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (pos != list.end()) list.erase(pos);
+        }
+        auto objs = std::move(in.destroy_queue);
+        in.destroy_queue.clear();
+        for (auto& ref : objs)
+            if (Object* o = ref.get()) destroy_tree(*o);
+    }
+    if (in.lists_dirty) {
+        auto null = [](Component* c) { return c == nullptr; };
+        in.frame_list.erase(std::remove_if(in.frame_list.begin(), in.frame_list.end(), null), in.frame_list.end());
+        in.physics_list.erase(std::remove_if(in.physics_list.begin(), in.physics_list.end(), null),
+                              in.physics_list.end());
+        in.lists_dirty = false;
+    }
+}
+
+std::vector<Object*> Engine::roots() const {
+    std::vector<Object*> out;
+    for (Object* o : objects_)
+        if (!o->parent()) out.push_back(o);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,172 @@
+#include "platform/engine/object.h"
+
+#include <algorithm>
+
+#include "engine/internals.h"
+#include "platform/engine/component_type.h"
+
+namespace eng {
+
+Object::Object(Engine& engine, std::string name, std::uint64_t order)
+    : engine_(&engine), name_(std::move(name)), order_(order) {}
+
+Object::~Object() {
+    // Components go first: their destructors may still look at their object.
+    components_.clear();
+}
+
+void Object::set_layer(int layer) {
+    if (layer < 0 || layer > 31) {
+        engine_->log().warning("layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0..31; ignored");
+        return;
+    }
+    layer_ = layer;
+}
+
+void Object::set_active(bool active) {
+    if (destroying_ && active) return;
+    if (active_self_ == active) return;
+    active_self_ = active;
+    engine_->on_activation_changed(*this);
+}
+
+Object& Object::root() {
+    Object* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+Object* Object::child(std::size_t index) const {
+    if (index >= children_.size()) {
+        engine_->log().warning("child index " + std::to_string(index) + " is out of range for \"" + name_ + "\" (" +
+                               std::to_string(children_.size()) + " children)");
+        return nullptr;
+    }
+    return children_[index];
+}
+
+Object* Object::find_child(std::string_view path) const {
+    const Object* o = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Object* next = nullptr;
+        for (Object* ch : o->children_)
+            if (ch->name_ == part && !ch->destroying_) {
+                next = ch;
+                break;
+            }
+        if (!next) return nullptr;
+        o = next;
+    }
+    return o == this ? nullptr : const_cast<Object*>(o);
+}
+
+std::string Object::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+bool Object::is_descendant_of(const Object& other) const {
+    for (const Object* o = parent_; o; o = o->parent_)
+        if (o == &other) return true;
+    return false;
+}
+
+void Object::set_parent(Object* new_parent, bool keep_world_pose) {
+    if (new_parent == parent_) return;
+    if (new_parent && (new_parent == this || new_parent->is_descendant_of(*this))) {
+        engine_->log().warning("cannot parent \"" + name_ + "\" under itself or its own child");
+        return;
+    }
+    if (new_parent && !new_parent->alive()) new_parent = nullptr;
+    Vec3 world_pos = position();
+    Quat world_rot = rotation();
+    Vec3 world_scale = lossy_scale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = new_parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keep_world_pose) {
+        set_position(world_pos);
+        set_rotation(world_rot);
+        Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        local_scale_ = {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)};
+    }
+    engine_->on_activation_changed(*this);
+}
+
+Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+
+Vec3 Object::lossy_scale() const {
+    return parent_ ? eng::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+}
+
+Vec3 Object::transform_point(Vec3 local) const {
+    Vec3 p = local_rotation_ * eng::scale(local_scale_, local) + local_position_;
+    return parent_ ? parent_->transform_point(p) : p;
+}
+
+Vec3 Object::inverse_transform_point(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->inverse_transform_point(world) : world;
+    Vec3 r = local_rotation_.inverse() * (p - local_position_);
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(r.x, local_scale_.x), div(r.y, local_scale_.y), div(r.z, local_scale_.z)};
+}
+
+void Object::set_position(Vec3 world) {
+    local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+}
+
+void Object::set_rotation(Quat world) {
+    local_rotation_ = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
+}
+
+void Object::look_at(Vec3 target, Vec3 up) {
+    Vec3 dir = target - position();
+    if (dir.length_squared() < 1e-12f) return;
+    set_rotation(Quat::look_rotation(dir, up));
+}
+
+void Object::attach_component(std::unique_ptr<Component> c, std::type_index cpp_type, std::uint32_t hooks,
+                              const ComponentType* type) {
+    if (!type) type = Registry::global().find(cpp_type);
+    Component* raw = c.get();
+    raw->attach(this, type, hooks);
+    components_.push_back(std::move(c));
+    engine_->on_component_added(*raw);
+}
+
+Component* Object::add_component(const ComponentType& type) {
+    auto c = type.create();
+    Component* raw = c.get();
+    attach_component(std::move(c), type.cpp_type, type.hooks, &type);
+    return raw;
+}
+
+Component* Object::get_component(std::string_view kind_name) const {
+    for (auto& c : components_)
+        if (c->type() && c->type()->name == kind_name && !c->engine_state().destroy_pending) return c.get();
+    return nullptr;
+}
+
+int Object::send(std::string_view operation, const Value& argument) {
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : components_)
+        if (c->type() && c->type()->operation(operation)) receivers.emplace_back(c.get());
+    int n = 0;
+    for (auto& r : receivers)
+        if (Component* c = r.get(); c && !c->engine_state().destroy_pending) {
+            c->call(operation, argument);
+            ++n;
+        }
+    return n;
+}
+
+}  // namespace eng

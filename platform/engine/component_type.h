@@ -1,0 +1,175 @@
+#pragma once
+// The one declaration of a component kind: its name as scene files spell it, its fields with their
+// defaults (the values a new instance has), and its named operations. Scene loading, delayed calls by
+// name, send-by-name, bindings and tools all read this declaration.
+//
+//   class GameManager : public eng::Component {
+//   public:
+//       static void describe(eng::TypeBuilder<GameManager>& t) {
+//           t.name("GameManager");
+//           t.field("playerHealth", &GameManager::playerHealth);
+//           t.op("CheckGameStatus", &GameManager::CheckGameStatus);
+//       }
+//       ...
+//   };
+//   eng::register_type<GameManager>();   // once, in the subsystem's registration list
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/value.h"
+
+namespace eng {
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Component&, const Value&, FieldContext&, std::string& error)> read;
+    std::function<Value(const Component&, const FieldContext*)> write;
+};
+
+// The kinds of single argument an operation can take.
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    // Converts the argument (int and float convert into each other), calls, and reports whether it could.
+    std::function<bool(Component&, const Value&, std::string& error)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index cpp_type = std::type_index(typeid(void));
+    std::function<std::unique_ptr<Component>()> create;
+    std::uint32_t hooks = 0;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+};
+
+namespace detail {
+bool convert_arg(ArgKind kind, const Value& v, std::string& error);
+Object* resolve_arg_object(Component& c, const Value& v, std::string& error);
+void start_operation_routine(Component& c, Routine r);
+
+template <class A>
+constexpr ArgKind arg_kind_of() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
+    else if constexpr (std::is_same_v<D, Object*>) return ArgKind::Object;
+    else static_assert(sizeof(D) == 0, "operations take no argument or one bool, int, float, string or Object*");
+}
+
+template <class A>
+std::remove_cvref_t<A> arg_from(Component& c, const Value& v, std::string& error) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return v.as_bool();
+    else if constexpr (std::is_integral_v<D>) return static_cast<D>(v.as_int());
+    else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(v.as_double());
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return D(v.as_string());
+    else return resolve_arg_object(c, v, error);
+}
+
+template <class T, class R>
+void finish_call(T& self, R&& result) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) start_operation_routine(self, std::move(result));
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& t) : t_(t) {}
+
+    TypeBuilder& name(std::string n) {
+        t_.name = std::move(n);
+        return *this;
+    }
+
+    template <class M>
+    TypeBuilder& field(std::string n, M T::*member) {
+        t_.fields.push_back({std::move(n),
+                             [member](Component& c, const Value& v, FieldContext& ctx, std::string& e) {
+                                 return Codec<M>::read(v, static_cast<T&>(c).*member, ctx, e);
+                             },
+                             [member](const Component& c, const FieldContext* ctx) {
+                                 return Codec<M>::write(static_cast<const T&>(c).*member, ctx);
+                             }});
+        return *this;
+    }
+
+    // An operation taking no argument; it may return a Routine, which is then started on the component.
+    template <class R>
+    TypeBuilder& op(std::string n, R (T::*fn)()) {
+        t_.operations.push_back({std::move(n), ArgKind::None, [fn](Component& c, const Value&, std::string&) {
+                                     T& self = static_cast<T&>(c);
+                                     if constexpr (std::is_void_v<R>) (self.*fn)();
+                                     else detail::finish_call(self, (self.*fn)());
+                                     return true;
+                                 }});
+        return *this;
+    }
+
+    template <class R, class A>
+    TypeBuilder& op(std::string n, R (T::*fn)(A)) {
+        constexpr ArgKind kind = detail::arg_kind_of<A>();
+        t_.operations.push_back({std::move(n), kind, [fn](Component& c, const Value& v, std::string& e) {
+                                     if (!detail::convert_arg(kind, v, e)) return false;
+                                     T& self = static_cast<T&>(c);
+                                     auto arg = detail::arg_from<A>(c, v, e);
+                                     if constexpr (kind == ArgKind::Object)
+                                         if (!arg) return false;
+                                     if constexpr (std::is_void_v<R>) (self.*fn)(arg);
+                                     else detail::finish_call(self, (self.*fn)(arg));
+                                     return true;
+                                 }});
+        return *this;
+    }
+
+private:
+    ComponentType& t_;
+};
+
+// Every registered component kind, by scene-file name and by C++ type.
+class Registry {
+public:
+    static Registry& global();
+
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* find(std::type_index cpp_type) const;
+    const std::vector<std::unique_ptr<ComponentType>>& types() const { return types_; }
+
+    // Adds a kind; registering the same C++ type again returns the existing declaration.
+    const ComponentType& add(std::unique_ptr<ComponentType> t);
+
+private:
+    std::vector<std::unique_ptr<ComponentType>> types_;
+    std::unordered_map<std::string, const ComponentType*> by_name_;
+    std::unordered_map<std::type_index, const ComponentType*> by_type_;
+};
+
+template <class T>
+const ComponentType& register_type() {
+    if (auto* existing = Registry::global().find(std::type_index(typeid(T)))) return *existing;
+    auto t = std::make_unique<ComponentType>();
+    t->cpp_type = std::type_index(typeid(T));
+    t->create = [] { return std::unique_ptr<Component>(new T()); };
+    t->hooks = hooks_of<T>();
+    TypeBuilder<T> b(*t);
+    T::describe(b);
+    return Registry::global().add(std::move(t));
+}
+
+}  // namespace eng

@@ -1,0 +1,170 @@
+#pragma once
+// The engine: scene objects and their lifecycle, the clocks, delayed calls and waiting routines,
+// scene loading, and the platform services (preferences, log, device, input).
+//
+// One frame, in order:
+//   1. first-active calls of components that have not had theirs
+//   2. fixed physics steps on the scaled clock, as many as the accumulated scaled time allows (at most
+//      max_physics_steps); each step: components' physics calls, then the systems' step and callbacks
+//   3. frame calls, then the systems' frame work
+//   4. delayed calls that are due, in due order; then waiting routines whose wait is over, in start order
+//   5. pending destructions, then a pending scene change
+// A time scale of 0 stops the game clock, so physics steps, delayed calls and scaled waits stand still.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/device.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/system.h"
+
+namespace eng {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (static game code such as facades reaches it this way), or nullptr.
+    static Engine* current();
+
+    // --- clocks
+    const Clock& clock() const { return clock_; }
+    float delta_time() const { return clock_.in_physics_step ? clock_.fixed_step : clock_.delta; }
+    float unscaled_delta_time() const { return clock_.unscaled_delta; }
+    double time() const { return clock_.time; }
+    double real_time() const { return clock_.real_time; }
+    float time_scale() const { return clock_.time_scale; }
+    // Negative or non-finite values are logged and ignored.
+    void set_time_scale(float scale);
+    float fixed_step() const { return clock_.fixed_step; }
+    void set_fixed_step(float seconds);
+    int max_physics_steps = 8;
+
+    // --- running
+    // Runs one frame of real_seconds (the runner's frame time). Non-positive values run a frame of 0.
+    void advance(float real_seconds);
+    void run_frames(int frames, float real_seconds_each);
+    // Moves the real-time clock alone, as when the device spends time outside the frame loop.
+    void advance_real_clock(double seconds);
+
+    // --- objects
+    Object* create_object(std::string name, Object* parent = nullptr);
+    // Copies original with its children and components (field values as declared; references inside
+    // the copy point into the copy) at a world position and rotation. The copy is active if the
+    // original is; its components are created at once. nullptr for an empty original.
+    Object* instantiate(const Object* original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    // Destroys at the end of this frame, or after delay seconds of game time. Empty references are ignored.
+    void destroy(Object* object, float delay = 0);
+    void destroy(Component* component);
+    // Keeps the object's root across scene loads.
+    void keep_across_loads(Object* object);
+
+    // Active objects only, in load order. find() takes a name or a path "Root/Child/Leaf".
+    Object* find(std::string_view name_or_path) const;
+    // Like find(), but inactive objects count too (bindings may name hidden panels).
+    Object* find_including_inactive(std::string_view name_or_path) const;
+    Object* find_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_component() const {
+        for (Object* o : objects_)
+            if (o->active_in_hierarchy() && !o->destroying())
+                if (auto* t = o->get_component<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_components() const {
+        std::vector<T*> out;
+        for (Object* o : objects_)
+            if (o->active_in_hierarchy() && !o->destroying())
+                for (auto* t : o->get_components<T>()) out.push_back(t);
+        return out;
+    }
+    // Every live object, in load order, active or not.
+    const std::vector<Object*>& objects() const { return objects_; }
+    std::vector<Object*> roots() const;
+
+    // --- scenes
+    void set_build_list(std::vector<std::string> scene_names) { build_list_ = std::move(scene_names); }
+    const std::vector<std::string>& build_list() const { return build_list_; }
+    void set_scene_source(std::shared_ptr<SceneSource> source) { scene_source_ = std::move(source); }
+    // Replaces every loaded scene (but objects kept across loads) at the end of this frame. An unknown
+    // name or position, or a scene that cannot be read, is logged and the current scene keeps running.
+    bool load_scene(std::string_view name);
+    bool load_scene(int build_index);
+    // Loads in the background; the new scene replaces the old ones once the load is done.
+    std::shared_ptr<const AsyncLoad> load_scene_async(std::string_view name);
+    std::shared_ptr<const AsyncLoad> load_scene_async(int build_index);
+    // Replaces the scenes with one prepared elsewhere (tools, tests) at the end of this frame.
+    void load_prepared_scene(std::shared_ptr<PreparedScene> scene, std::string name);
+    // Real seconds a background load takes before it is done.
+    double background_load_seconds = 0.5;
+    const std::string& scene_name() const { return scene_name_; }
+    int scene_index() const { return scene_index_; }
+
+    // --- services
+    Prefs& prefs() { return *prefs_; }
+    void set_prefs(std::unique_ptr<Prefs> prefs);
+    Log& log() { return log_; }
+    Device& device() { return device_; }
+    Input& input() { return input_; }
+
+    void add_system(std::unique_ptr<System> system);
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // While a build batch is open, new objects and components wait for their lifecycle calls until
+    // the batch closes, so every field is set before anything is created (scene loads, copies).
+    void begin_build();
+    void end_build();
+
+    // --- used by Object and Component
+    struct Internals;
+    Internals& internals() { return *internals_; }
+    void register_object(Object* object);
+    void on_component_added(Component& c);
+    void on_activation_changed(Object& object);
+
+private:
+    void run_physics();
+    void run_frame_calls();
+    void resume_routines();
+    void destroy_tree(Object& object);
+    void destroy_component_now(Component& c);
+    void flush_destroyed();
+    void apply_pending_scene();
+    void update_async_load();
+    bool queue_scene(std::string name, int index, bool background, std::shared_ptr<const AsyncLoad>* out);
+
+    Clock clock_;
+    double physics_accumulator_ = 0;
+    std::vector<Object*> objects_;
+    std::vector<std::string> build_list_;
+    std::shared_ptr<SceneSource> scene_source_;
+    std::string scene_name_;
+    int scene_index_ = -1;
+    std::unique_ptr<Prefs> prefs_;
+    Log log_;
+    Device device_;
+    Input input_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unique_ptr<Internals> internals_;
+};
+
+}  // namespace eng

@@ -1,0 +1,188 @@
+#pragma once
+// A scene object: a name, a tag, a physics layer, an active flag, a transform in a hierarchy, and the
+// components that give it behaviour. Objects are owned by the engine; hold them through Ref<Object>.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/value.h"
+
+namespace eng {
+
+class Engine;
+
+class Object : public Referenceable {
+public:
+    Object(Engine& engine, std::string name, std::uint64_t order);
+    ~Object() override;
+
+    Engine& engine() const { return *engine_; }
+    // Creation order among all objects; "load order" wherever the engine searches.
+    std::uint64_t order() const { return order_; }
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+    bool compare_tag(std::string_view t) const { return tag_ == t; }
+    // Physics layer 0 to 31; other values are logged and ignored.
+    int layer() const { return layer_; }
+    void set_layer(int layer);
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // Activation reaches the components of this object and of its children that become active in the
+    // hierarchy (created, enabled) or stop being so (disabled; their routines end).
+    void set_active(bool active);
+    // Destruction is pending (it takes effect at the end of the frame).
+    bool destroying() const { return destroying_; }
+
+    // --- hierarchy
+    Object* parent() const { return parent_; }
+    Object& root();
+    std::size_t child_count() const { return children_.size(); }
+    // The child at index, or nullptr (logged) when out of range.
+    Object* child(std::size_t index) const;
+    const std::vector<Object*>& children() const { return children_; }
+    // A descendant by a path of names separated by '/', e.g. "Panel/Buttons/Home"; nullptr if none.
+    Object* find_child(std::string_view path) const;
+    // Names from the root down, separated by '/'.
+    std::string path() const;
+    // Moves under new_parent (nullptr: to the top level). With keep_world_pose the world position and
+    // rotation stay as they were; otherwise the local values stay and the world pose follows the parent.
+    // Parenting under oneself or a descendant is refused (logged).
+    void set_parent(Object* new_parent, bool keep_world_pose = true);
+    bool is_descendant_of(const Object& other) const;
+
+    // --- transform
+    Vec3 local_position() const { return local_position_; }
+    Quat local_rotation() const { return local_rotation_; }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    Vec3 position() const;
+    Quat rotation() const;
+    // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
+    Vec3 lossy_scale() const;
+    void set_position(Vec3 world);
+    void set_rotation(Quat world);
+    Vec3 euler_angles() const { return rotation().euler(); }
+    void set_euler_angles(Vec3 degrees) { set_rotation(Quat::from_euler(degrees)); }
+    Vec3 local_euler_angles() const { return local_rotation_.euler(); }
+    void set_local_euler_angles(Vec3 degrees) { set_local_rotation(Quat::from_euler(degrees)); }
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 transform_point(Vec3 local) const;
+    Vec3 inverse_transform_point(Vec3 world) const;
+    Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+    Vec3 inverse_transform_direction(Vec3 world) const { return rotation().inverse() * world; }
+    void translate(Vec3 world_delta) { set_position(position() + world_delta); }
+    // Turns about the world up axis (or any axis) by degrees.
+    void rotate(Vec3 axis, float degrees) { set_rotation(Quat::angle_axis(degrees, axis) * rotation()); }
+    void look_at(Vec3 world_target, Vec3 up = Vec3::up());
+
+    // --- components
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T, class... Args>
+    T* add_component(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach_component(std::move(c), std::type_index(typeid(T)), hooks_of<T>());
+        return raw;
+    }
+    // Adds a registered kind with its defaults.
+    Component* add_component(const struct ComponentType& type);
+
+    // The first component of kind T (or derived from it) on this object, or nullptr.
+    template <class T>
+    T* get_component() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_state().destroy_pending) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_components() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_state().destroy_pending) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first; inactive ones only when asked.
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy_) return nullptr;
+        if (auto* t = get_component<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->get_component_in_children<T>(include_inactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+        std::vector<T*> out;
+        collect_in_children<T>(out, include_inactive);
+        return out;
+    }
+    // This object first, then its parents upwards.
+    template <class T>
+    T* get_component_in_parent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->get_component<T>()) return t;
+        return nullptr;
+    }
+    // A component by its registered kind name.
+    Component* get_component(std::string_view kind_name) const;
+
+    // Calls the named operation on every component of this object that declares it, in component
+    // order; no receiver does nothing. Returns how many components received it.
+    int send(std::string_view operation, const Value& argument = {});
+
+    // Engine bookkeeping.
+    void attach_component(std::unique_ptr<Component> c, std::type_index cpp_type, std::uint32_t hooks,
+                          const struct ComponentType* type = nullptr);
+    std::vector<std::unique_ptr<Component>>& mutable_components() { return components_; }
+    std::vector<Object*>& mutable_children() { return children_; }
+    void set_parent_raw(Object* p) { parent_ = p; }
+    void set_active_flags(bool self, bool in_hierarchy) {
+        active_self_ = self;
+        active_in_hierarchy_ = in_hierarchy;
+    }
+    void set_active_in_hierarchy_raw(bool v) { active_in_hierarchy_ = v; }
+    void mark_destroying() { destroying_ = true; }
+    void kill() { mark_dead(); }
+    bool persistent = false;
+
+private:
+    template <class T>
+    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+        if (!include_inactive && !active_in_hierarchy_) return;
+        for (auto* t : get_components<T>()) out.push_back(t);
+        for (auto* ch : children_) ch->collect_in_children<T>(out, include_inactive);
+    }
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    std::uint64_t order_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool destroying_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 local_position_;
+    Quat local_rotation_;
+    Vec3 local_scale_ = Vec3::one();
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng

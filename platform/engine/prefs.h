@@ -1,0 +1,27 @@
+#pragma once
+// The persistent key-value preference store: integers, floats and strings in one flat namespace.
+// A key holds one type at a time; writing a key with another type replaces it. Reading a missing key,
+// or a key that holds another type, gives the caller's fallback (0, 0.0 or "" unless given).
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Prefs {
+public:
+    virtual ~Prefs() = default;
+
+    virtual int get_int(std::string_view key, int fallback = 0) const = 0;
+    virtual float get_float(std::string_view key, float fallback = 0.0f) const = 0;
+    virtual std::string get_string(std::string_view key, std::string_view fallback = "") const = 0;
+    virtual bool has_key(std::string_view key) const = 0;
+
+    // Every write is durable when it returns: a process killed right after still has it.
+    virtual void set_int(std::string_view key, int value) = 0;
+    virtual void set_float(std::string_view key, float value) = 0;
+    virtual void set_string(std::string_view key, std::string_view value) = 0;
+    virtual void delete_key(std::string_view key) = 0;
+    virtual void delete_all() = 0;
+};
+
+}  // namespace eng

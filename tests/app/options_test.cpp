@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+TEST(Options, ParsesTheHeadlessRunOptions) {
+    std::string error;
+    auto o = app::parse_options({"--headless", "--frames", "120", "--frame-time", "0.02", "--scene", "MainMenu"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_FLOAT_EQ(o->frame_time, 0.02f);
+    EXPECT_EQ(o->scene, "MainMenu");
+}
+
+TEST(Options, RejectsBadValuesWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seconds", "nan"},
+        {"--frame-time", "0"}, {"--frame-time", "5"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(app::parse_options(args, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+}  // namespace
