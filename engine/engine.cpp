@@ -51,6 +51,12 @@ void Engine::add_system(std::unique_ptr<System> system) {
     if (system) systems_.push_back(std::move(system));
 }
 
+void Engine::post(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard lock(internals_->posted_mutex);
+    internals_->posted.push_back(std::move(work));
+}
+
 void Engine::advance_real_clock(double seconds) {
     if (std::isfinite(seconds) && seconds > 0) clock_.real_time += seconds;
 }
@@ -70,6 +76,14 @@ void Engine::advance(float real_seconds) {
     clock_.unscaled_time += real_seconds;
     clock_.real_time += real_seconds;
     clock_.time += clock_.delta;
+
+    // 0. work from other threads
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(in.posted_mutex);
+        posted.swap(in.posted);
+    }
+    for (auto& work : posted) work();
 
     // 1. first-active calls
     auto starts = std::move(in.pending_starts);

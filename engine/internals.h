@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,9 @@ struct Engine::Internals {
     int build_depth = 0;
     std::vector<Object*> build_objects;
     std::vector<Component*> build_components;  // added to objects that predate the batch
+
+    std::mutex posted_mutex;
+    std::vector<std::function<void()>> posted;
 
     std::unique_ptr<PendingScene> pending_scene;
     std::vector<std::shared_ptr<AsyncLoad>> async_loads;

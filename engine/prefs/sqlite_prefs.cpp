@@ -119,7 +119,9 @@ fs::path data_home() {
 
 }  // namespace
 
-SqlitePrefs::SqlitePrefs(std::string path, PrefsLog log) : path_(std::move(path)), log_(std::move(log)) {}
+SqlitePrefs::SqlitePrefs(std::string path, PrefsLog log) : path_(std::move(path)), log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+}
 
 SqlitePrefs::~SqlitePrefs() {
     for (sqlite3_stmt* statement : {upsert_, delete_one_, delete_every_, select_all_}) sqlite3_finalize(statement);
@@ -134,9 +136,9 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, PrefsLog
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(path, std::move(log)));
     sqlite3*& db = prefs->db_;
     auto fail = [&](const std::string& reason) {
-        failure.reason = reason + ": " + errmsg(db);
-        int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+        const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
         failure.locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        failure.reason = (failure.locked ? "is held by another process" : reason) + ": " + errmsg(db);
         return nullptr;
     };
 
@@ -299,8 +301,17 @@ void SqlitePrefs::write_failed(const std::string& action) {
          (reread ? "; kept what is on disk" : "; kept the values from before"));
 }
 
-std::unique_ptr<Prefs> open_prefs(const std::string& path, std::function<void(const std::string&)> log) {
-    if (!log) log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+std::unique_ptr<Prefs> open_prefs(const std::string& path, std::function<void(const std::string&)> sink) {
+    // One event, one line: SQLite's integrity report and keys may carry line breaks.
+    PrefsLog log = [sink = std::move(sink)](const std::string& line) {
+        std::string flat = line;
+        for (char& c : flat)
+            if (c == '\n' || c == '\r') c = ' ';
+        if (sink)
+            sink(flat);
+        else
+            std::fprintf(stderr, "%s\n", flat.c_str());
+    };
     SqlitePrefs::OpenFailure failure;
     if (auto prefs = SqlitePrefs::open(path, log, failure)) return prefs;
 

@@ -3,6 +3,7 @@
 // scene loading, and the platform services (preferences, log, device, input).
 //
 // One frame, in order:
+//   0. work posted from other threads, in posting order
 //   1. first-active calls of components that have not had theirs
 //   2. fixed physics steps on the scaled clock, as many as the accumulated scaled time allows (at most
 //      max_physics_steps); each step: components' physics calls, then the systems' step and callbacks
@@ -17,6 +18,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/device.h"
 #include "platform/engine/input.h"
@@ -114,10 +116,15 @@ public:
     const std::string& scene_name() const { return scene_name_; }
     int scene_index() const { return scene_index_; }
 
+    // Runs work on the main thread at the start of the next frame. The one engine call that is safe
+    // from any thread: vendor kits deliver their callbacks through it.
+    void post(std::function<void()> work);
+
     // --- services
     Prefs& prefs() { return *prefs_; }
     void set_prefs(std::unique_ptr<Prefs> prefs);
     Log& log() { return log_; }
+    AssetStore& assets() { return assets_; }
     Device& device() { return device_; }
     Input& input() { return input_; }
 
@@ -161,6 +168,7 @@ private:
     int scene_index_ = -1;
     std::unique_ptr<Prefs> prefs_;
     Log log_;
+    AssetStore assets_;
     Device device_;
     Input input_;
     std::vector<std::unique_ptr<System>> systems_;

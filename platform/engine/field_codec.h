@@ -61,6 +61,16 @@ inline bool type_error(std::string& error, const char* expected, const Value& go
 }
 }  // namespace detail
 
+// Plain data passed through as authored (constant arguments of bindings).
+template <>
+struct Codec<Value> {
+    static bool read(const Value& v, Value& out, FieldContext&, std::string&) {
+        out = v;
+        return true;
+    }
+    static Value write(const Value& v, const FieldContext*) { return v; }
+};
+
 template <>
 struct Codec<bool> {
     static bool read(const Value& v, bool& out, FieldContext&, std::string& e) {

@@ -215,6 +215,7 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndReplaced) {
             auto prefs = open();
             ASSERT_EQ(log_.size(), 1u);
             EXPECT_THAT(log_[0], HasSubstr(path_));
+            EXPECT_EQ(log_[0].find('\n'), std::string::npos);
             EXPECT_FALSE(prefs->has_key("key0"));
             prefs->set_int("fresh", 1);
         }

@@ -1,0 +1,36 @@
+#pragma once
+// A scene binding: what a button click, a slider change or an animation event calls, wired in the
+// scene as an editor would: a target object, a component kind on it, an operation of that kind, and
+// an optional constant argument. A dynamic binding passes the sender's value (a slider's new value)
+// instead of the constant.
+#include <string>
+
+#include "platform/engine/field_codec.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/value.h"
+
+namespace eng {
+
+class Object;
+
+struct Binding {
+    Ref<Object> target;
+    std::string component;  // registered kind name; empty: every component of target that has operation
+    std::string operation;
+    Value argument;         // constant argument, or null for none
+    bool dynamic = false;   // pass the sender's value instead of argument
+
+    static void describe(RecordBuilder<Binding>& r) {
+        r.field("target", &Binding::target);
+        r.field("component", &Binding::component);
+        r.field("operation", &Binding::operation);
+        r.field("argument", &Binding::argument);
+        r.field("dynamic", &Binding::dynamic);
+    }
+};
+
+// Calls the binding (with sender_value when it is dynamic). A target that is gone, a kind that is not
+// on it or an unknown operation is logged and skipped.
+void call_binding(const Binding& b, const Value& sender_value = {});
+
+}  // namespace eng
