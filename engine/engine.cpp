@@ -133,8 +133,7 @@ void Engine::run_physics() {
         clock_.in_physics_step = true;
         for (std::size_t i = 0; i < in.physics_list.size(); ++i) {
             Component* c = in.physics_list[i];
-            if (c && c->engine_state().started && c->enabled() && c->object().active_in_hierarchy())
-                c->on_physics_step();
+            if (c && c->engine_state().runnable()) c->on_physics_step();
         }
         for (auto& s : systems_) s->physics_step(clock_.fixed_step);
         for (auto& s : systems_) s->after_physics_step();
@@ -148,7 +147,7 @@ void Engine::run_frame_calls() {
     auto& in = *internals_;
     for (std::size_t i = 0, n = in.frame_list.size(); i < n; ++i) {
         Component* c = in.frame_list[i];
-        if (c && c->engine_state().started && c->enabled() && c->object().active_in_hierarchy()) c->on_frame();
+        if (c && c->engine_state().runnable()) c->on_frame();
     }
     for (auto& s : systems_) s->frame(clock_.delta);
 }

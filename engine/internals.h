@@ -65,6 +65,8 @@ struct Engine::Internals {
     void activate(Component& c);
     void deactivate(Component& c);
     void queue_start(Component& c);
+    void leave_lists(Component& c);
+    static void compact(std::vector<Component*>& list, std::int32_t Component::State::*slot);
     void stop_routines_of(const Component* c);
     void destroy_routine_frames_of(const Component* c);
 };

@@ -6,6 +6,16 @@
 
 namespace eng {
 
+void Engine::Internals::compact(std::vector<Component*>& list, std::int32_t Component::State::*slot) {
+    std::size_t out = 0;
+    for (Component* c : list)
+        if (c) {
+            c->engine_state().*slot = static_cast<std::int32_t>(out);
+            list[out++] = c;
+        }
+    list.resize(out);
+}
+
 void Engine::Internals::queue_start(Component& c) {
     auto& st = c.engine_state();
     if (st.started || st.start_queued) return;
@@ -52,8 +62,15 @@ void Engine::register_object(Object*) {}
 void Engine::on_component_added(Component& c) {
     auto& in = *internals_;
     std::uint32_t hooks = c.engine_state().hooks;
-    if (hooks & HookFrame) in.frame_list.push_back(&c);
-    if (hooks & HookPhysics) in.physics_list.push_back(&c);
+    auto& st = c.engine_state();
+    if (hooks & HookFrame) {
+        st.frame_slot = static_cast<std::int32_t>(in.frame_list.size());
+        in.frame_list.push_back(&c);
+    }
+    if (hooks & HookPhysics) {
+        st.physics_slot = static_cast<std::int32_t>(in.physics_list.size());
+        in.physics_list.push_back(&c);
+    }
     if (in.build_depth > 0) {
         Object& o = c.object();
         if (std::find(in.build_objects.begin(), in.build_objects.end(), &o) == in.build_objects.end())
@@ -105,6 +122,15 @@ void Engine::on_activation_changed(Object& object) {
         if (Object* ch = ref.get()) on_activation_changed(*ch);
 }
 
+// A component on its way out gets no more frame or physics calls, even in the frame it was destroyed.
+void Engine::Internals::leave_lists(Component& c) {
+    auto& st = c.engine_state();
+    if (st.frame_slot >= 0) frame_list[static_cast<std::size_t>(st.frame_slot)] = nullptr;
+    if (st.physics_slot >= 0) physics_list[static_cast<std::size_t>(st.physics_slot)] = nullptr;
+    st.frame_slot = st.physics_slot = -1;
+    lists_dirty = true;
+}
+
 void Engine::destroy(Object* object, float delay) {
     if (!object || !object->alive()) return;
     if (delay > 0) {
@@ -112,13 +138,20 @@ void Engine::destroy(Object* object, float delay) {
         return;
     }
     if (object->destroying()) return;
-    object->mark_destroying();
+    std::vector<Object*> subtree{object};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        Object* o = subtree[i];
+        o->mark_destroying();
+        for (auto& c : o->components()) internals_->leave_lists(*c);
+        for (Object* ch : o->children()) subtree.push_back(ch);
+    }
     internals_->destroy_queue.emplace_back(object);
 }
 
 void Engine::destroy(Component* component) {
     if (!component || !component->alive() || component->engine_state().destroy_pending) return;
     component->engine_state().destroy_pending = true;
+    internals_->leave_lists(*component);
     internals_->component_destroy_queue.emplace_back(component);
 }
 
@@ -138,11 +171,7 @@ void Engine::destroy_component_now(Component& c) {
     if (st.created) c.on_destroyed();
     in.destroy_routine_frames_of(&c);
     for (auto& s : systems_) s->component_destroyed(c);
-    for (auto& p : in.frame_list)
-        if (p == &c) p = nullptr;
-    for (auto& p : in.physics_list)
-        if (p == &c) p = nullptr;
-    in.lists_dirty = true;
+    in.leave_lists(c);
 }
 
 void Engine::destroy_tree(Object& object) {
@@ -192,10 +221,8 @@ void Engine::flush_destroyed() {
             if (Object* o = ref.get()) destroy_tree(*o);
     }
     if (in.lists_dirty) {
-        auto null = [](Component* c) { return c == nullptr; };
-        in.frame_list.erase(std::remove_if(in.frame_list.begin(), in.frame_list.end(), null), in.frame_list.end());
-        in.physics_list.erase(std::remove_if(in.physics_list.begin(), in.physics_list.end(), null),
-                              in.physics_list.end());
+        in.compact(in.frame_list, &Component::State::frame_slot);
+        in.compact(in.physics_list, &Component::State::physics_slot);
         in.lists_dirty = false;
     }
 }

@@ -119,8 +119,10 @@ Quat slerp(Quat a, Quat b, float t) {
 }
 
 float angle_between(Quat a, Quat b) {
-    float c = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(c, 1.0f)) * rad_to_deg;
+    // atan2 of the relative rotation keeps precision for tiny angles, where acos of a dot product does not.
+    Quat r = a.inverse() * b;
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * rad_to_deg;
 }
 
 Quat rotate_towards(Quat a, Quat b, float max_degrees) {

@@ -86,6 +86,11 @@ public:
         bool start_queued = false;
         bool enabled_called = false;  // on_enabled ran and on_disabled has not yet
         bool destroy_pending = false;
+        std::int32_t frame_slot = -1;    // index in the engine's frame list, or -1
+        std::int32_t physics_slot = -1;
+        // Gets frame and physics calls: started, and enabled on an active object (which is exactly
+        // when on_enabled has run without a matching on_disabled), read without touching the object.
+        bool runnable() const { return started && enabled_called; }
     };
     State& engine_state() { return state_; }
     const State& engine_state() const { return state_; }

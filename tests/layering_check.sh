@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Game code may include only platform/ headers, its own subsystem's headers and the standard library.
+set -u
+cd "$(dirname "$0")/.."
+status=0
+while IFS= read -r f; do
+  sub=$(echo "$f" | cut -d/ -f2)
+  while IFS= read -r inc; do
+    case "$inc" in
+      platform/*|"game/$sub/"*) ;;
+      *) echo "$f includes \"$inc\": game code may include only platform/ and game/$sub/"; status=1 ;;
+    esac
+  done < <(grep -oE '^#include "[^"]+"' "$f" | sed -E 's/#include "(.*)"/\1/')
+  if grep -qE '^#include <(bt|Recast|Detour|sqlite3|SDL|imgui|nlohmann|espeak|httplib)' "$f"; then
+    echo "$f includes a third-party library header: game code reaches libraries only through platform/"
+    status=1
+  fi
+done < <(find game -name '*.h' -o -name '*.cpp' | sort)
+# platform/ is interfaces only: no engine, package or kit headers either.
+if grep -rnE '^#include "(engine|fps|kits|front|app|game)/' platform; then
+  echo "platform/ headers must not include implementation folders"
+  status=1
+fi
+[ $status -eq 0 ] && echo "layering: ok"
+exit $status
