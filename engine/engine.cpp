@@ -135,8 +135,8 @@ void Engine::run_physics() {
             Component* c = in.physics_list[i];
             if (c && c->engine_state().runnable()) c->on_physics_step();
         }
-        for (auto& s : systems_) s->physics_step(clock_.fixed_step);
-        for (auto& s : systems_) s->after_physics_step();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(clock_.fixed_step);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_physics_step();
         clock_.in_physics_step = false;
     }
     // Time the cap could not step is dropped rather than carried into a spiral of catch-up steps.
@@ -149,7 +149,7 @@ void Engine::run_frame_calls() {
         Component* c = in.frame_list[i];
         if (c && c->engine_state().runnable()) c->on_frame();
     }
-    for (auto& s : systems_) s->frame(clock_.delta);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame(clock_.delta);
 }
 
 }  // namespace eng

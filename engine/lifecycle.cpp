@@ -170,7 +170,7 @@ void Engine::destroy_component_now(Component& c) {
     }
     if (st.created) c.on_destroyed();
     in.destroy_routine_frames_of(&c);
-    for (auto& s : systems_) s->component_destroyed(c);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->component_destroyed(c);
     in.leave_lists(c);
 }
 

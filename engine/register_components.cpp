@@ -1,8 +1,16 @@
 #include "engine/register_components.h"
 
+#include "platform/engine/animation.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/ui.h"
+
 namespace eng {
 
 // Each engine service adds its registration here.
-void register_engine_components() {}
+void register_engine_components() {
+    register_animation_components();
+    register_audio_components();
+    register_ui_components();
+}
 
 }  // namespace eng

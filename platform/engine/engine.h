@@ -128,6 +128,7 @@ public:
     Device& device() { return device_; }
     Input& input() { return input_; }
 
+    // Systems may be added at any time, also from inside a system's own callbacks.
     void add_system(std::unique_ptr<System> system);
     template <class T>
     T* system() const {

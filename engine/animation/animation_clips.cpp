@@ -1,0 +1,59 @@
+#include "platform/engine/animation.h"
+#include "platform/engine/engine.h"
+
+namespace eng {
+
+void Animation::Clip::describe(RecordBuilder<Clip>& r) {
+    r.field("name", &Clip::name);
+    r.field("length", &Clip::length);
+    r.field("loop", &Clip::loop);
+}
+
+void Animation::describe(TypeBuilder<Animation>& t) {
+    t.name("Animation");
+    t.field("clips", &Animation::clips);
+    t.field("play_automatically", &Animation::play_automatically);
+    t.op("play", static_cast<bool (Animation::*)(std::string_view)>(&Animation::play));
+    t.op("stop", &Animation::stop);
+}
+
+bool Animation::play(std::string_view clip) {
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].name == clip) {
+            playing_ = static_cast<int>(i);
+            time_ = 0;
+            return true;
+        }
+    engine().log().warning("Animation on \"" + object().path() + "\": unknown clip \"" + std::string(clip) + "\"");
+    return false;
+}
+
+bool Animation::play() {
+    if (clips.empty()) {
+        engine().log().warning("Animation on \"" + object().path() + "\": no clips to play");
+        return false;
+    }
+    return play(clips.front().name);
+}
+
+void Animation::stop() { playing_ = -1; }
+
+bool Animation::is_playing() const {
+    if (playing_ < 0 || playing_ >= static_cast<int>(clips.size())) return false;
+    const Clip& c = clips[playing_];
+    return c.loop || time_ < c.length;
+}
+
+bool Animation::is_playing(std::string_view clip) const { return is_playing() && clips[playing_].name == clip; }
+
+std::string Animation::current_clip() const { return is_playing() ? clips[playing_].name : std::string(); }
+
+void Animation::on_enabled() {
+    if (play_automatically) play();
+}
+
+void Animation::on_frame() {
+    if (playing_ >= 0) time_ += engine().delta_time();
+}
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+namespace eng {
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.name("Button");
+    t.field("interactable", &Button::interactable);
+    t.field("on_click", &Button::on_click);
+    t.field("rect", &Button::rect);
+    t.op("click", &Button::click);
+}
+
+bool Button::accepts_clicks() const { return is_active_and_enabled() && interactable && groups_allow_input(object()); }
+
+bool Button::click() {
+    if (!accepts_clicks()) return false;
+    // Handlers may rewire or destroy this button; run the handlers as they were when the click came.
+    auto bindings = on_click;
+    auto listeners = listeners_;
+    for (auto& b : bindings) call_binding(b);
+    for (auto& l : listeners) l();
+    return true;
+}
+
+void Button::add_click_listener(std::function<void()> listener) {
+    if (listener) listeners_.push_back(std::move(listener));
+}
+
+void Button::remove_all_click_listeners() {
+    on_click.clear();
+    listeners_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/touch_input.h"
+
+namespace kits {
+
+void TouchPad::describe(eng::TypeBuilder<TouchPad>& t) {
+    t.name("TouchPad");
+    t.field("activated", &TouchPad::activated);
+    t.field("rect", &TouchPad::rect);
+    t.op("release", &TouchPad::release);
+}
+
+void TouchPad::set_axes(float horizontal, float vertical) {
+    if (!std::isfinite(horizontal) || !std::isfinite(vertical)) {
+        engine().log().warning("TouchPad on \"" + object().path() + "\": non-finite drag ignored");
+        return;
+    }
+    delta_ = {horizontal, vertical};
+    dragged_ = true;
+}
+
+void TouchPad::release() {
+    delta_ = {};
+    dragged_ = false;
+}
+
+}  // namespace kits
