@@ -1,0 +1,218 @@
+// Agents on the crowd: their place in it, their steering parameters and the per-frame motion.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/navigation/navigation_impl.h"
+
+namespace eng {
+
+namespace {
+
+// Longer frames are moved in steps of at most this, so corners are not cut on a hitch.
+constexpr float max_crowd_step = 0.1f;
+
+// Length of the corner list the crowd steers by, and whether it reaches the end of the path.
+float corner_length(const dtCrowdAgent& ag, bool& reaches_end) {
+    float d = 0;
+    Vec3 from = from_dt(ag.npos);
+    for (int i = 0; i < ag.ncorners; ++i) {
+        const Vec3 c = from_dt(&ag.cornerVerts[i * 3]);
+        d += distance(from, c);
+        from = c;
+    }
+    reaches_end = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    return d;
+}
+
+}  // namespace
+
+void Navigation::Impl::make_crowd(int capacity) {
+    crowd.reset(dtAllocCrowd());
+    float max_radius = settings.agent_radius;
+    for (NavAgent* a : agents) max_radius = std::max(max_radius, a->radius());
+    if (!crowd || !crowd->init(capacity, max_radius, mesh.get())) {
+        engine.log().error("navigation: cannot set up agents on the mesh");
+        crowd.reset();
+        crowd_capacity = 0;
+        return;
+    }
+    crowd_capacity = capacity;
+    dtObstacleAvoidanceParams avoid{};
+    avoid.velBias = 0.5f;
+    avoid.weightDesVel = 2.0f;
+    avoid.weightCurVel = 0.75f;
+    avoid.weightSide = 0.75f;
+    avoid.weightToi = 2.5f;
+    avoid.horizTime = 2.5f;
+    avoid.gridSize = 33;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    for (std::size_t i = 0; i < filter_masks.size(); ++i)
+        crowd->getEditableFilter(static_cast<int>(i))->setIncludeFlags(nav_include_flags(filter_masks[i]));
+}
+
+int Navigation::Impl::filter_slot(std::uint32_t mask) {
+    if (filter_masks.empty()) filter_masks.push_back(all_nav_areas);
+    for (std::size_t i = 0; i < filter_masks.size(); ++i)
+        if (filter_masks[i] == mask) return static_cast<int>(i);
+    if (filter_masks.size() >= static_cast<std::size_t>(DT_CROWD_MAX_QUERY_FILTER_TYPE)) return -1;
+    filter_masks.push_back(mask);
+    const int slot = static_cast<int>(filter_masks.size() - 1);
+    if (crowd) crowd->getEditableFilter(slot)->setIncludeFlags(nav_include_flags(mask));
+    return slot;
+}
+
+dtCrowdAgent* Navigation::Impl::crowd_agent(const NavAgent& a) const {
+    const int i = a.nav_state().crowd_index;
+    return crowd && i >= 0 ? crowd->getEditableAgent(i) : nullptr;
+}
+
+dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* ag) {
+    auto& rt = a.nav_state();
+    if (rt.filter_mask != a.area_mask()) {
+        rt.filter_mask = a.area_mask();
+        rt.filter = filter_slot(a.area_mask());
+        if (rt.filter < 0) {
+            engine.log().warning(who(a) + "more than 16 different area masks in use; this agent walks every area");
+            rt.filter = 0;
+        }
+    }
+    // How far along its corners the end of the path is, when the corners reach it.
+    float to_end = std::numeric_limits<float>::infinity();
+    if (ag && rt.wants_destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        bool reaches_end = false;
+        const float d = corner_length(*ag, reaches_end);
+        if (reaches_end) to_end = d;
+    }
+    // Brake early enough to come to rest at the stopping distance, not past it.
+    const float v2 = ag ? ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] : 0;
+    const float braking_length = a.acceleration() > 0 ? v2 / (2 * a.acceleration()) : 0;
+    const bool braking = a.stopped() || (a.stopping_distance() > 0 && to_end <= a.stopping_distance() + braking_length);
+    dtCrowdAgentParams p{};
+    p.radius = a.radius();
+    p.height = a.height();
+    p.maxAcceleration = a.acceleration();
+    p.maxSpeed = braking ? 0.0f : a.speed();
+    p.collisionQueryRange = a.radius() * 12;
+    p.pathOptimizationRange = a.radius() * 30;
+    p.separationWeight = 0;
+    // Avoidance only while others are near and the walk is not ending: it makes a lone agent on the
+    // mesh's edge (where destinations by walls lie) dither against that edge, and agents settling into
+    // their places next to each other dither too. Overlaps are still pushed apart.
+    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius();
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = static_cast<unsigned char>(rt.filter);
+    p.userData = &a;
+    return p;
+}
+
+bool Navigation::Impl::place(NavAgent& a) {
+    auto& rt = a.nav_state();
+    rt.placement_tried = true;
+    rt.placed_at = a.object().position();
+    if (!query) return false;
+    if (!crowd) make_crowd(std::max<int>(32, static_cast<int>(agents.size())));
+    if (!crowd) return false;
+
+    const Vec3 feet = rt.placed_at - Vec3{0, a.base_offset(), 0};
+    const float up = std::max(placement_search, a.height());
+    dtPolyRef ref = 0;
+    Vec3 on_mesh;
+    if (!nearest_poly(feet, {placement_search, up, placement_search}, a.area_mask(), ref, on_mesh)) {
+        engine.log().warning(who(a) + "no navigation mesh near " + describe_point(feet) +
+                             "; the agent stands still until it is moved onto the mesh");
+        return false;
+    }
+    const dtCrowdAgentParams params = params_of(a, nullptr);
+    const auto pos = to_dt(on_mesh);
+    int index = crowd->addAgent(pos.data(), &params);
+    if (index < 0) {
+        // Full: a crowd twice the size takes every agent over, where they stand.
+        std::vector<std::pair<NavAgent*, Vec3>> moved;
+        for (NavAgent* other : agents)
+            if (dtCrowdAgent* ag = crowd_agent(*other)) {
+                moved.emplace_back(other, from_dt(ag->vel));
+                other->nav_state().crowd_index = -1;
+            }
+        make_crowd(crowd_capacity * 2);
+        if (!crowd) return false;
+        for (auto& [other, vel] : moved)
+            if (place(*other))
+                if (dtCrowdAgent* ag = crowd_agent(*other)) {
+                    const auto v = to_dt(vel);
+                    std::copy(v.begin(), v.end(), ag->vel);
+                }
+        index = crowd->addAgent(pos.data(), &params);
+        if (index < 0) return false;
+    }
+    rt.crowd_index = index;
+    a.object().set_position(on_mesh + Vec3{0, a.base_offset(), 0});
+    rt.placed_at = a.object().position();
+    rt.remaining_valid = false;
+    // A destination it had (before a rebuild or a move) is taken up again from here.
+    if (rt.wants_destination) {
+        dtPolyRef target_ref = 0;
+        Vec3 target;
+        const float s = destination_search;
+        rt.cut_off = false;
+        if (!nearest_poly(rt.asked, {s, s, s}, a.area_mask(), target_ref, target) || !request(a, target_ref, target))
+            rt.wants_destination = false;
+    }
+    return true;
+}
+
+void Navigation::Impl::unplace(NavAgent& a) {
+    auto& rt = a.nav_state();
+    if (crowd && rt.crowd_index >= 0) crowd->removeAgent(rt.crowd_index);
+    rt.crowd_index = -1;
+    rt.remaining_valid = false;
+}
+
+void Navigation::Impl::follow_teleport(NavAgent& a) {
+    auto& rt = a.nav_state();
+    if (!rt.placement_tried) return;  // placed at the next ensure_ready
+    if (approx_equal(a.object().position(), rt.placed_at, 1e-3f)) return;
+    unplace(a);
+    place(a);
+}
+
+void Navigation::Impl::step(float dt) {
+    if (agents.empty()) return;
+    ensure_ready();
+    if (!crowd) return;
+    for (std::size_t i = 0; i < agents.size(); ++i) follow_teleport(*agents[i]);
+    if (!(dt > 0)) return;
+    for (NavAgent* a : agents)
+        if (dtCrowdAgent* ag = crowd_agent(*a)) {
+            const dtCrowdAgentParams p = params_of(*a, ag);
+            crowd->updateAgentParameters(a->nav_state().crowd_index, &p);
+        }
+    const int steps = static_cast<int>(std::ceil(dt / max_crowd_step));
+    for (int i = 0; i < steps; ++i) crowd->update(dt / static_cast<float>(steps), nullptr);
+    for (NavAgent* a : agents) {
+        settle_partial_path(*a);
+        write_back(*a, dt);
+    }
+}
+
+void Navigation::Impl::write_back(NavAgent& a, float dt) {
+    dtCrowdAgent* ag = crowd_agent(a);
+    if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+    auto& rt = a.nav_state();
+    Object& o = a.object();
+    o.set_position(from_dt(ag->npos) + Vec3{0, a.base_offset(), 0});
+    rt.placed_at = o.position();
+    rt.remaining_valid = false;
+    if (!a.face_motion || a.angular_speed() <= 0) return;
+    // Creeping into place at the end of a walk should not swing the agent round.
+    const Vec3 flat{ag->vel[0], 0, ag->vel[2]};
+    if (flat.length() < 0.1f) return;
+    o.set_rotation(rotate_towards(o.rotation(), Quat::look_rotation(flat), a.angular_speed() * dt));
+}
+
+}  // namespace eng

@@ -1,0 +1,298 @@
+#include "engine/navigation/nav_mesh_builder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace eng {
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+namespace {
+
+// Keeps Recast's error lines for our log.
+class BuildContext : public rcContext {
+public:
+    std::string errors;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category != RC_LOG_ERROR) return;
+        if (!errors.empty()) errors += "; ";
+        errors.append(msg, static_cast<std::size_t>(len));
+    }
+};
+
+template <class T, void (*Free)(T*)>
+struct RcDeleter {
+    void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RcDeleter<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfield = std::unique_ptr<rcCompactHeightfield, RcDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSet = std::unique_ptr<rcContourSet, RcDeleter<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RcDeleter<rcPolyMesh, rcFreePolyMesh>>;
+using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+// The six faces of a box, each as corners in order around it.
+constexpr int box_faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+
+Vec3 box_center(const BoxCorners& c) {
+    Vec3 sum;
+    for (auto& p : c) sum += p;
+    return sum / 8.0f;
+}
+
+// Solid triangles of every surface box; the faces that point up (within the slope) walkable in the
+// surface's area, stored as Recast area area + 1 so that 0 stays "not walkable".
+void append_surface(const NavGeometry::Surface& s, float min_up, std::vector<float>& verts, std::vector<int>& tris,
+                    std::vector<unsigned char>& areas) {
+    const int base = static_cast<int>(verts.size() / 3);
+    for (const Vec3& p : s.corners) verts.insert(verts.end(), {p.x, p.y, p.z});
+    const Vec3 mid = box_center(s.corners);
+    for (const auto& f : box_faces) {
+        const Vec3 a = s.corners[f[0]], b = s.corners[f[1]], c = s.corners[f[2]], d = s.corners[f[3]];
+        Vec3 n = cross(b - a, c - a).normalized();
+        const Vec3 outward = (a + b + c + d) / 4.0f - mid;
+        if (dot(n, outward) < 0) n = -n;
+        const bool walkable = dot(outward, outward) > 1e-12f && n.y >= min_up;
+        const unsigned char area = walkable ? static_cast<unsigned char>(s.area + 1) : RC_NULL_AREA;
+        tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
+        areas.insert(areas.end(), {area, area});
+    }
+}
+
+// A box standing upright (turned about the vertical at most) has a flat top and vertical sides.
+bool upright(const BoxCorners& c) {
+    const Vec3 up = (c[2] - c[0]).normalized();
+    return std::fabs(up.x) < 1e-4f && std::fabs(up.z) < 1e-4f;
+}
+
+// Fills an upright box column by column: one solid span per cell whose centre it covers, walkable on
+// top. Much faster than clipping its two huge faces against every cell, which big floors would need.
+bool fill_upright(rcContext& ctx, rcHeightfield& hf, const NavGeometry::Surface& s, int merge) {
+    const BoxCorners& c = s.corners;
+    const Vec3 quad[4] = {c[0], c[1], c[5], c[4]};  // the footprint, in order around it
+    float lo = c[0].y, hi = c[0].y, min_x = c[0].x, max_x = c[0].x, min_z = c[0].z, max_z = c[0].z;
+    for (const Vec3& p : c) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_z = std::min(min_z, p.z);
+        max_z = std::max(max_z, p.z);
+    }
+    const auto smin = static_cast<unsigned short>(std::clamp(
+        static_cast<int>(std::floor((lo - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT - 1));
+    const auto smax = static_cast<unsigned short>(std::clamp(
+        static_cast<int>(std::ceil((hi - hf.bmin[1]) / hf.ch)), smin + 1, RC_SPAN_MAX_HEIGHT));
+    const int x0 = std::max(0, static_cast<int>(std::floor((min_x - hf.bmin[0]) / hf.cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((max_x - hf.bmin[0]) / hf.cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((min_z - hf.bmin[2]) / hf.cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((max_z - hf.bmin[2]) / hf.cs)));
+    // The same side of all four edges: inside, whichever way round the corners go.
+    auto inside = [&](float x, float z) {
+        int sign = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 a = quad[i], b = quad[(i + 1) % 4];
+            const float cr = (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+            const int side = cr > 0 ? 1 : (cr < 0 ? -1 : 0);
+            if (side != 0 && sign != 0 && side != sign) return false;
+            if (side != 0) sign = side;
+        }
+        return true;
+    };
+    const auto area = static_cast<unsigned char>(s.area + 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const float cx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * hf.cs;
+            const float cz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * hf.cs;
+            if (inside(cx, cz) && !rcAddSpan(&ctx, hf, x, z, smin, smax, area, merge)) return false;
+        }
+    return true;
+}
+
+float cross2(Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+
+// Convex hull of the corners seen from above (monotone chain), as x, y, z triples for Recast.
+std::vector<float> footprint(const BoxCorners& corners) {
+    std::vector<Vec3> pts(corners.begin(), corners.end());
+    std::sort(pts.begin(), pts.end(), [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    std::vector<Vec3> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross2(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    std::vector<float> out;
+    for (const Vec3& p : hull) out.insert(out.end(), {p.x, 0.0f, p.z});
+    return out;
+}
+
+}  // namespace
+
+NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s, int& polygon_count,
+                          std::string& error) {
+    polygon_count = 0;
+    if (geometry.surfaces.empty()) return nullptr;
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const float min_up = std::cos(s.max_slope * deg_to_rad);
+    for (const auto& surface : geometry.surfaces)
+        if (!upright(surface.corners)) append_surface(surface, min_up, verts, tris, areas);
+
+    rcConfig cfg{};
+    cfg.cs = s.cell_size;
+    cfg.ch = s.cell_height;
+    cfg.walkableSlopeAngle = s.max_slope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / s.cell_height));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.max_climb / s.cell_height));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / s.cell_size));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cell_size);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.cell_size * 6;
+    cfg.detailSampleMaxError = s.cell_height;
+    for (int i = 0; i < 3; ++i) {
+        cfg.bmin[i] = std::numeric_limits<float>::max();
+        cfg.bmax[i] = std::numeric_limits<float>::lowest();
+    }
+    for (const auto& surface : geometry.surfaces)
+        for (const Vec3& p : surface.corners) {
+            const float xyz[3] = {p.x, p.y, p.z};
+            for (int i = 0; i < 3; ++i) {
+                cfg.bmin[i] = std::min(cfg.bmin[i], xyz[i]);
+                cfg.bmax[i] = std::max(cfg.bmax[i], xyz[i]);
+            }
+        }
+    for (int i : {0, 2}) {  // a cell of margin so boxes at the edge keep their border
+        cfg.bmin[i] -= s.cell_size;
+        cfg.bmax[i] += s.cell_size;
+    }
+    // Recast rounds span tops up to the next voxel; with the grid's floor a hair above a multiple of
+    // the cell height, ground at such heights (0, 1, 2.4 ...) comes out exactly where it is.
+    cfg.bmin[1] = (std::floor(cfg.bmin[1] / s.cell_height) - 1) * s.cell_height + 0.001f * s.cell_height;
+    cfg.bmax[1] += s.cell_height;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Heightfield columns and polygon vertices are 16-bit grid coordinates; spans 13-bit heights.
+    if (cfg.width >= 0xFFFF || cfg.height >= 0xFFFF ||
+        (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+        error = "level too large for the cell size (" + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                " cells, " + std::to_string(cfg.bmax[1] - cfg.bmin[1]) + " units high)";
+        return nullptr;
+    }
+
+    BuildContext ctx;
+    auto fail = [&](const char* step) {
+        error = std::string(step) + (ctx.errors.empty() ? "" : ": " + ctx.errors);
+        return nullptr;
+    };
+
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("cannot allocate the voxel grid");
+    if (!tris.empty() && !rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                                               areas.data(), static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+        return fail("cannot voxelise the surfaces");
+    for (const auto& surface : geometry.surfaces)
+        if (upright(surface.corners) && !fill_upright(ctx, *solid, surface, cfg.walkableClimb))
+            return fail("cannot voxelise the surfaces");
+    // No ledge filter: erosion already keeps the agent radius from every drop, since voxels across a
+    // drop higher than the climb are not connected.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("cannot build the compact voxel grid");
+    solid.reset();
+
+    // Obstacles are carved before erosion so the agent radius is kept clear around them as around walls.
+    for (const auto& box : geometry.obstacles) {
+        const std::vector<float> hull = footprint(box);
+        float lo = box[0].y, hi = box[0].y;
+        for (const Vec3& p : box) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        rcMarkConvexPolyArea(&ctx, hull.data(), static_cast<int>(hull.size() / 3), lo - s.agent_height, hi, RC_NULL_AREA,
+                             *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("cannot keep the agent radius clear");
+    // Monotone partitioning: long thin polygons, which paths do not mind, at a fraction of the cost of
+    // watershed regions (a 200 x 200 level builds in about half the time).
+    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("cannot build regions");
+
+    ContourSet contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return fail("cannot trace contours");
+    PolyMesh poly(rcAllocPolyMesh());
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return fail("cannot build polygons");
+    contours.reset();
+    PolyMeshDetail detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return fail("cannot build the height detail");
+    chf.reset();
+
+    if (poly->npolys == 0) return nullptr;  // everything eroded away: nothing to walk on
+    if (poly->nverts >= 0xFFFF) return fail("too many mesh vertices for one tile");
+    for (int i = 0; i < poly->npolys; ++i) {
+        const int area = poly->areas[i] - 1;  // back from Recast's 1..32
+        poly->areas[i] = static_cast<unsigned char>(area);
+        poly->flags[i] = nav_area_flag(area);
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agent_height;
+    params.walkableRadius = s.agent_radius;
+    params.walkableClimb = s.max_climb;
+    std::memcpy(params.bmin, poly->bmin, sizeof(params.bmin));
+    std::memcpy(params.bmax, poly->bmax, sizeof(params.bmax));
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("cannot pack the mesh");
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh) {
+        dtFree(data);
+        return fail("cannot allocate the mesh");
+    }
+    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("cannot load the mesh");
+    }
+    polygon_count = poly->npolys;
+    return mesh;
+}
+
+}  // namespace eng

@@ -1,0 +1,207 @@
+// Agents' paths: planning them when a destination is set, the reachable point nearest to an
+// unreachable destination, and the length of the path still ahead.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/navigation/navigation_impl.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int max_path_polys = 256;
+// A destination that moves this little is dragged along the existing path instead of planned anew,
+// so agents chasing a moving target re-plan only when it jumps, or once it has been dragged so far
+// that the dragged path may have become a detour.
+constexpr float drag_distance = 1.0f;
+constexpr float replan_after_drag = 5.0f;
+
+bool pending(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float straight_length(const dtNavMeshQuery& q, Vec3 start, Vec3 end, const dtPolyRef* path, int count) {
+    float points[max_path_polys * 3];
+    int n = 0;
+    const auto s = to_dt(start), e = to_dt(end);
+    if (count <= 0 ||
+        dtStatusFailed(q.findStraightPath(s.data(), e.data(), path, count, points, nullptr, nullptr, &n, max_path_polys)))
+        return 0;
+    float d = 0;
+    for (int i = 1; i < n; ++i) d += distance(from_dt(&points[(i - 1) * 3]), from_dt(&points[i * 3]));
+    return d;
+}
+
+}  // namespace
+
+// Planned here rather than by the crowd's path queue, which spreads its work over frames: the caller
+// reads the destination and the remaining distance back at once, and agents re-targeted every frame
+// would otherwise restart their queued requests for ever.
+bool Navigation::Impl::request(NavAgent& a, dtPolyRef ref, Vec3 target) {
+    dtCrowdAgent* ag = crowd_agent(a);
+    if (!ag) return false;
+    auto& rt = a.nav_state();
+    const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
+    const auto t = to_dt(target);
+
+    // A small move of a reachable target drags the end of the path along.
+    const float moved = distance(target, from_dt(ag->targetPos));
+    if (!rt.cut_off && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ag->targetRef &&
+        moved <= drag_distance && rt.dragged + moved <= replan_after_drag) {
+        if (ag->corridor.moveTargetPosition(t.data(), query.get(), filter) &&
+            distance(from_dt(ag->corridor.getTarget()), target) < 1e-3f) {
+            std::copy(t.begin(), t.end(), ag->targetPos);
+            ag->targetRef = ag->corridor.getLastPoly();
+            rt.destination = rt.asked = target;
+            rt.dragged += moved;
+            return true;
+        }
+    }
+    // A small move of a target it cannot reach leaves the nearest reachable point about where it was.
+    if (rt.cut_off && ag->targetState == DT_CROWDAGENT_TARGET_VALID && distance(target, rt.asked) <= drag_distance)
+        return true;
+
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    dtPolyRef path[max_path_polys];
+    int n = 0;
+    const dtStatus status = query->findPath(start, ref, ag->npos, t.data(), filter, path, &n, max_path_polys);
+    if (dtStatusFailed(status) || n == 0 || (status & DT_BUFFER_TOO_SMALL)) {
+        // Too long to hold at once: the crowd plans it piece by piece as the agent goes.
+        if (!crowd->requestMoveTarget(rt.crowd_index, ref, t.data())) return false;
+        rt.destination = rt.asked = target;
+        rt.cut_off = false;
+        rt.dragged = 0;
+        return true;
+    }
+    Vec3 end = target;
+    dtPolyRef end_ref = ref;
+    if (path[n - 1] != ref) {
+        nearest_reachable(path[n - 1], target, filter, end_ref, end);
+        if (end_ref != path[n - 1]) {
+            const auto e = to_dt(end);
+            if (dtStatusFailed(query->findPath(start, end_ref, ag->npos, e.data(), filter, path, &n, max_path_polys)) ||
+                n == 0 || path[n - 1] != end_ref)
+                return false;
+        }
+    }
+    const auto e = to_dt(end);
+    ag->corridor.setCorridor(e.data(), path, n);
+    ag->boundary.reset();
+    ag->partial = false;
+    ag->targetRef = end_ref;
+    std::copy(e.begin(), e.end(), ag->targetPos);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    rt.destination = end;
+    rt.asked = target;
+    rt.cut_off = end_ref != ref;
+    rt.dragged = 0;
+    return true;
+}
+
+// Detour's partial path ends on the polygon its search came closest through, which need not hold the
+// point nearest to the target: the polygons reachable around that end are searched for it.
+void Navigation::Impl::nearest_reachable(dtPolyRef from, Vec3 target, const dtQueryFilter* filter, dtPolyRef& ref,
+                                         Vec3& point) const {
+    const auto t = to_dt(target);
+    float p[3];
+    ref = from;
+    point = target;
+    if (dtStatusSucceed(query->closestPointOnPoly(from, t.data(), p, nullptr))) point = from_dt(p);
+    constexpr int max_polys = 512;
+    dtPolyRef around[max_polys];
+    int count = 0;
+    const auto centre = to_dt(point);
+    const float radius = std::min(2 * distance(point, target), 50.0f);
+    if (dtStatusFailed(query->findPolysAroundCircle(from, centre.data(), radius, filter, around, nullptr, nullptr, &count,
+                                                    max_polys)))
+        return;
+    for (int i = 0; i < count; ++i)
+        if (dtStatusSucceed(query->closestPointOnPoly(around[i], t.data(), p, nullptr)) &&
+            distance(from_dt(p), target) < distance(point, target)) {
+            point = from_dt(p);
+            ref = around[i];
+        }
+}
+
+bool Navigation::Impl::set_destination(NavAgent& a, Vec3 target) {
+    auto& rt = a.nav_state();
+    auto refuse = [&](const std::string& why) {
+        if (!rt.refusal_logged) engine.log().warning(who(a) + why + "; it keeps its destination");
+        rt.refusal_logged = true;
+        return false;
+    };
+    if (!finite(target)) return refuse("destination " + describe_point(target) + " is not finite");
+    ensure_ready();
+    follow_teleport(a);
+    dtCrowdAgent* ag = crowd_agent(a);
+    if (!ag) return refuse("not on the navigation mesh, destination " + describe_point(target) + " ignored");
+    dtPolyRef ref = 0;
+    Vec3 on_mesh;
+    const float s = destination_search;
+    if (!nearest_poly(target, {s, s, s}, a.area_mask(), ref, on_mesh))
+        return refuse("no navigation mesh of its areas near destination " + describe_point(target));
+    rt.refusal_logged = false;
+    if (rt.wants_destination && on_mesh == rt.asked && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return true;
+    if (!request(a, ref, on_mesh)) return refuse("no path to destination " + describe_point(target));
+    rt.wants_destination = true;
+    rt.remaining_valid = false;
+    return true;
+}
+
+float Navigation::Impl::remaining_distance(const NavAgent& a) const {
+    auto& rt = a.nav_state();
+    if (rt.remaining_valid) return rt.remaining;
+    float d = 0;
+    const dtCrowdAgent* ag = crowd_agent(a);
+    if (ag && rt.wants_destination && ag->state == DT_CROWDAGENT_STATE_WALKING) {
+        const Vec3 pos = from_dt(ag->npos);
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            d = straight_length(*query, pos, from_dt(ag->corridor.getTarget()), ag->corridor.getPath(),
+                                ag->corridor.getPathCount());
+        } else if (pending(*ag)) {
+            // The crowd plans over the next frames; the caller wants the length now.
+            dtPolyRef path[max_path_polys];
+            int n = 0;
+            const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
+            if (dtStatusSucceed(query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, filter,
+                                                path, &n, max_path_polys)) &&
+                n > 0) {
+                float end[3] = {ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
+                if (path[n - 1] != ag->targetRef) query->closestPointOnPoly(path[n - 1], ag->targetPos, end, nullptr);
+                d = straight_length(*query, pos, from_dt(end), path, n);
+            }
+        }
+    }
+    rt.remaining = d;
+    rt.remaining_valid = true;
+    return d;
+}
+
+// The crowd's own re-plans (after a move onto another polygon, say) can still end short of the
+// destination; the nearest reachable point then becomes the destination, or the crowd would re-plan
+// towards the unreachable point every second.
+void Navigation::Impl::settle_partial_path(NavAgent& a) {
+    dtCrowdAgent* ag = crowd_agent(a);
+    auto& rt = a.nav_state();
+    if (!ag || !rt.wants_destination || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    const dtPolyRef last = ag->corridor.getLastPoly();
+    // A full corridor is a long path cut to size, which the crowd extends as the agent goes.
+    if (last == 0 || last == ag->targetRef || ag->corridor.getPathCount() >= max_path_polys) return;
+    dtPolyRef best_ref = last;
+    Vec3 best;
+    nearest_reachable(last, from_dt(ag->targetPos), crowd->getFilter(ag->params.queryFilterType), best_ref, best);
+    rt.cut_off = true;
+    rt.destination = best;
+    if (best_ref != last) {
+        crowd->requestMoveTarget(rt.crowd_index, best_ref, to_dt(best).data());
+        return;
+    }
+    ag->targetRef = last;
+    std::copy(ag->corridor.getTarget(), ag->corridor.getTarget() + 3, ag->targetPos);
+}
+
+}  // namespace eng

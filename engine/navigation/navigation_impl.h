@@ -1,0 +1,102 @@
+#pragma once
+// Inside the navigation system: the mesh, its query object, the one crowd that moves every agent, and
+// the agents' bookkeeping. Shared by the system's and the agent's source files.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/navigation/nav_mesh_builder.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/navigation.h"
+
+namespace eng {
+
+struct NavQueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct NavCrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// How far from a target the mesh is searched for a destination, per axis.
+constexpr float destination_search = 3.0f;
+// How far from its object an agent looks for the mesh to stand on, per axis.
+constexpr float placement_search = 2.0f;
+
+// What the system keeps for each agent.
+struct NavAgentState {
+    int crowd_index = -1;
+    bool registered = false;
+    bool wants_destination = false;
+    Vec3 destination;  // where the agent is heading: on the mesh, reachable
+    Vec3 asked;        // the mesh point last planned for; differs from destination when cut off
+    bool cut_off = false;
+    float dragged = 0;  // how far the destination was dragged since the path was last planned
+    Vec3 placed_at;     // object position last written, or last tried for placement
+    bool placement_tried = false;
+    bool refusal_logged = false;  // one log line per run of refused destinations
+    std::uint32_t filter_mask = all_nav_areas;
+    int filter = 0;
+    bool remaining_valid = false;
+    float remaining = 0;
+};
+
+struct Navigation::Impl {
+    explicit Impl(Engine& e) : engine(e) {}
+
+    Engine& engine;
+    NavBuildSettings settings;
+    bool dirty = true;  // surfaces or obstacles changed since the last build
+    NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query;
+    std::unique_ptr<dtCrowd, NavCrowdDeleter> crowd;
+    int crowd_capacity = 0;
+    int polygons = 0;
+    std::vector<NavAgent*> agents;                  // enabled agents, on the mesh or not
+    std::vector<std::uint32_t> filter_masks;         // area mask of each crowd filter slot
+    bool placements_pending = false;
+
+    // --- mesh (navigation.cpp)
+    void ensure_ready();
+    void rebuild();
+    NavGeometry collect_geometry() const;
+    // Nearest polygon of an allowed area to p inside the box p ± half; false when there is none.
+    bool nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPolyRef& ref, Vec3& on_mesh) const;
+
+    // --- agents on the crowd (nav_crowd.cpp)
+    void make_crowd(int capacity);
+    bool place(NavAgent& a);
+    void unplace(NavAgent& a);
+    void follow_teleport(NavAgent& a);
+    dtCrowdAgent* crowd_agent(const NavAgent& a) const;
+    int filter_slot(std::uint32_t mask);
+    dtCrowdAgentParams params_of(NavAgent& a, const dtCrowdAgent* ag);
+    void step(float dt);
+    void write_back(NavAgent& a, float dt);
+
+    // --- agents' paths (nav_paths.cpp)
+    bool set_destination(NavAgent& a, Vec3 target);
+    bool request(NavAgent& a, dtPolyRef ref, Vec3 target);
+    void nearest_reachable(dtPolyRef from, Vec3 target, const dtQueryFilter* filter, dtPolyRef& ref, Vec3& point) const;
+    void settle_partial_path(NavAgent& a);
+    float remaining_distance(const NavAgent& a) const;
+
+    std::string who(const NavAgent& a) const;
+};
+
+// Detour takes and gives positions as float[3].
+inline std::array<float, 3> to_dt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 from_dt(const float* p) { return {p[0], p[1], p[2]}; }
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline std::string describe_point(Vec3 p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
+}  // namespace eng
