@@ -15,8 +15,14 @@ bool parse_number(const std::string& text, T& out) {
 }  // namespace
 
 std::string usage() {
+    std::string keys;
+    for (auto& k : setting_keys()) keys += (keys.empty() ? "" : ", ") + k;
     return "usage: game [--headless] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
-           "            [--assets DIR] [--prefs PATH|:memory:]\n";
+           "            [--assets DIR] [--prefs PATH|:memory:] [--set KEY=VALUE]...\n"
+           "       game --check-content [--assets DIR]\n"
+           "  --check-content  check every scene, template and asset file, print each problem, exit 1 if any\n"
+           "  --set KEY=VALUE  override a build setting (also SHOOTER_SETTING_<KEY>=VALUE in the environment);\n"
+           "                   keys: " + keys + "\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -33,6 +39,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--check-content") o.check_content = o.headless = true;  // never opens a window
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             int n = 0;
@@ -57,6 +64,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!value(o.assets_dir)) return std::nullopt;
         } else if (a == "--prefs") {
             if (!value(o.prefs_path)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return error = "--set needs KEY=VALUE", std::nullopt;
+            o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/build_settings.h"
+
 namespace app {
 
 struct Options {
@@ -14,6 +16,8 @@ struct Options {
     std::string scene;                // start here instead of build position 0
     std::string assets_dir;
     std::string prefs_path;           // empty: the user's data folder; ":memory:" for none
+    SettingOverrides settings;        // --set key=value, in the order given
+    bool check_content = false;       // check every scene, template and asset file, then exit
     bool help = false;
 };
 

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <iostream>
+#include <unistd.h>
 
+#include "app/check_content.h"
+#include "app/content.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "kits/speech/recording_speech.h"
 
 namespace app {
 
@@ -11,6 +15,10 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
     auto settings = read_build_settings(assets + "/settings.json", error);
     if (!settings) return nullptr;
+    // The command line wins over the environment, which wins over the file.
+    if (!apply_overrides(*settings, overrides_from_environment(environ), error) ||
+        !apply_overrides(*settings, options.settings, error))
+        return nullptr;
 
     auto s = std::unique_ptr<Session>(new Session());
     s->settings_ = *settings;
@@ -26,6 +34,10 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
     e.set_build_list(settings->scenes);
+    // Headless runs keep what would have been spoken; the desktop front end speaks it.
+    e.add_system(std::make_unique<kits::RecordingSpeech>());
+    e.log().info("build settings:\n" + describe(*settings));
+    for (auto& problem : install_content(e, assets)) e.log().error(problem);
 
     bool ok = options.scene.empty() ? e.load_scene(0) : e.load_scene(options.scene);
     if (!ok) {
@@ -37,6 +49,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
 }
 
 int run_headless(const Options& options) {
+    if (options.check_content)
+        return check_content(options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir, std::cout);
     std::string error;
     auto session = Session::start(options, error);
     if (!session) {
@@ -44,10 +58,11 @@ int run_headless(const Options& options) {
         return 1;
     }
     eng::Engine& e = session->engine();
-    double limit = options.seconds.value_or(0);
     long long frames = options.frames.value_or(0);
-    if (!options.frames && !options.seconds) limit = 10;  // a short demo run by default
-    if (options.seconds) frames = static_cast<long long>(std::ceil(limit / options.frame_time - 1e-9));
+    if (!options.frames) {
+        double seconds = options.seconds.value_or(10);  // a short demo run by default
+        frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
+    }
     for (long long i = 0; i < frames && !e.device().quit_requested(); ++i) e.advance(options.frame_time);
     std::cout << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \""
               << e.scene_name() << "\", " << e.objects().size() << " objects\n";

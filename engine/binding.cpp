@@ -27,4 +27,62 @@ void call_binding(const Binding& b, const Value& sender_value) {
     c->call(b.operation, arg);
 }
 
+namespace {
+const char* arg_name(ArgKind k) {
+    switch (k) {
+        case ArgKind::None: return "no";
+        case ArgKind::Bool: return "a bool";
+        case ArgKind::Int: return "an int";
+        case ArgKind::Float: return "a float";
+        case ArgKind::String: return "a string";
+        case ArgKind::Object: return "an object";
+    }
+    return "an";
+}
+}  // namespace
+
+bool Binding::check(const Binding& b, std::string& error) {
+    const Object* target = b.target.get();
+    if (!target) return true;  // calling it logs and does nothing; a file cannot hold a dangling target
+    if (b.operation.empty()) {
+        error = "the binding names no operation";
+        return false;
+    }
+    const OperationInfo* op = nullptr;
+    if (b.component.empty()) {
+        for (auto& c : target->components())
+            if (c->type() && (op = c->type()->operation(b.operation))) break;
+        if (!op) {
+            error = "no component on \"" + target->path() + "\" has an operation \"" + b.operation + "\"";
+            return false;
+        }
+    } else {
+        const Component* c = target->get_component(b.component);
+        if (!c) {
+            error = "\"" + target->path() + "\" has no component \"" + b.component + "\"";
+            return false;
+        }
+        op = c->type()->operation(b.operation);
+        if (!op) {
+            error = b.component + " has no operation \"" + b.operation + "\"";
+            return false;
+        }
+    }
+    std::string where = "operation \"" + b.operation + "\" takes " + arg_name(op->arg) + " argument";
+    if (b.dynamic) {
+        if (op->arg != ArgKind::None) return true;
+        error = where + ", so it cannot receive the sender's value";
+        return false;
+    }
+    if (op->arg == ArgKind::None) {
+        if (b.argument.is_null()) return true;
+        error = where + ", but the binding gives one";
+        return false;
+    }
+    std::string why;
+    if (detail::convert_arg(op->arg, b.argument, why)) return true;
+    error = where + ": " + why;
+    return false;
+}
+
 }  // namespace eng

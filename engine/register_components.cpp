@@ -2,6 +2,8 @@
 
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/navigation.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
 namespace eng {
@@ -10,6 +12,8 @@ namespace eng {
 void register_engine_components() {
     register_animation_components();
     register_audio_components();
+    register_navigation_components();
+    register_physics_components();
     register_ui_components();
 }
 

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Game code may include only platform/ headers, its own subsystem's headers and the standard library.
+# Files directly in game/ (the list of every subsystem's registrations) may include the subsystems.
 set -u
 cd "$(dirname "$0")/.."
 status=0
 while IFS= read -r f; do
   sub=$(echo "$f" | cut -d/ -f2)
+  top=""
+  [ "$(echo "$f" | tr -cd / | wc -c)" -eq 1 ] && top=yes
   while IFS= read -r inc; do
     case "$inc" in
       platform/*|"game/$sub/"*) ;;
+      game/*) [ -n "$top" ] || { echo "$f includes \"$inc\": game code may include only platform/ and game/$sub/"; status=1; } ;;
       *) echo "$f includes \"$inc\": game code may include only platform/ and game/$sub/"; status=1 ;;
     esac
   done < <(grep -oE '^#include "[^"]+"' "$f" | sed -E 's/#include "(.*)"/\1/')

@@ -27,6 +27,9 @@ struct Binding {
         r.field("argument", &Binding::argument);
         r.field("dynamic", &Binding::dynamic);
     }
+    // A binding read with a target must name a kind on it that has the operation, and a constant
+    // argument that fits it, so a misspelt wiring is refused when the scene is read, not when clicked.
+    static bool check(const Binding& b, std::string& error);
 };
 
 // Calls the binding (with sender_value when it is dynamic). A target that is gone, a kind that is not

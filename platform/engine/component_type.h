@@ -13,6 +13,8 @@
 //       ...
 //   };
 //   eng::register_type<GameManager>();   // once, in the subsystem's registration list
+#include <bit>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,10 +30,24 @@
 
 namespace eng {
 
+// Where a declared member sits in its class, so a check can tell whether every member was declared.
+struct MemberLayout {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    std::size_t align = 1;
+};
+
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Value&, FieldContext&, std::string& error)> read;
     std::function<Value(const Component&, const FieldContext*)> write;
+    MemberLayout layout;
+};
+
+// A member that holds run-time state rather than configuration: scene files do not set it.
+struct StateInfo {
+    std::string name;
+    MemberLayout layout;
 };
 
 // The kinds of single argument an operation can take.
@@ -50,7 +66,12 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::uint32_t hooks = 0;
     std::vector<FieldInfo> fields;
+    std::vector<StateInfo> state;
     std::vector<OperationInfo> operations;
+    // The bytes of the class past its Component base, [members_begin, members_end): every member in
+    // there is declared as a field or as state.
+    std::size_t members_begin = 0;
+    std::size_t members_end = 0;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -60,6 +81,27 @@ namespace detail {
 bool convert_arg(ArgKind kind, const Value& v, std::string& error);
 Object* resolve_arg_object(Component& c, const Value& v, std::string& error);
 void start_operation_routine(Component& c, Routine r);
+
+// Data member pointers are plain offsets in the Itanium C++ ABI, which every compiler we build with uses.
+template <class T, class M>
+MemberLayout layout_of(M T::*member) {
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t));
+    return {static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(member)), sizeof(M), alignof(M)};
+}
+
+// Where members of a class derived from T would start: the end of T's own data (a derived class's
+// members may sit in T's tail padding, so sizeof(T) would hide a trailing small member).
+template <class T>
+std::size_t data_end() {
+    if constexpr (std::is_final_v<T>) {
+        return sizeof(T);
+    } else {
+        struct Probe : T {
+            char probe_byte;
+        };
+        return static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(&Probe::probe_byte));
+    }
+}
 
 template <class A>
 constexpr ArgKind arg_kind_of() {
@@ -106,7 +148,16 @@ public:
                              },
                              [member](const Component& c, const FieldContext* ctx) {
                                  return Codec<M>::write(static_cast<const T&>(c).*member, ctx);
-                             }});
+                             },
+                             detail::layout_of(member)});
+        return *this;
+    }
+
+    // Declares a member that scene files do not set (listeners, caches, the state of a run), so that
+    // the declaration still accounts for every member of the class.
+    template <class M>
+    TypeBuilder& state(std::string n, M T::*member) {
+        t_.state.push_back({std::move(n), detail::layout_of(member)});
         return *this;
     }
 
@@ -167,6 +218,8 @@ const ComponentType& register_type() {
     t->cpp_type = std::type_index(typeid(T));
     t->create = [] { return std::unique_ptr<Component>(new T()); };
     t->hooks = hooks_of<T>();
+    t->members_begin = detail::data_end<Component>();
+    t->members_end = detail::data_end<T>();
     TypeBuilder<T> b(*t);
     T::describe(b);
     return Registry::global().add(std::move(t));

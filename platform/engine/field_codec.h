@@ -106,7 +106,8 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool read(const Value& v, T& out, FieldContext&, std::string& e) {
         if (!v.is_number()) return detail::type_error(e, "number", v);
         double d = v.as_double();
-        if (!std::isfinite(d)) {
+        // 1e39 is a finite double but no finite float.
+        if (!std::isfinite(d) || !std::isfinite(static_cast<T>(d))) {
             e = "number is not finite";
             return false;
         }
@@ -135,7 +136,7 @@ bool read_floats(const Value& v, std::array<float, N>& out, std::string& e) {
     }
     for (std::size_t i = 0; i < N; ++i) {
         const Value& x = v.as_array()[i];
-        if (!x.is_number() || !std::isfinite(x.as_double())) {
+        if (!x.is_number() || !std::isfinite(static_cast<float>(x.as_double()))) {
             e = "expected an array of " + std::to_string(N) + " finite numbers";
             return false;
         }
@@ -354,6 +355,7 @@ struct RecordBuilder {
 };
 
 // Records are authored as maps; keys not given keep the record's defaults; unknown keys are errors.
+// A record may also declare static bool check(const R&, std::string& error) for rules across its fields.
 template <DescribedRecord R>
 struct Codec<R> {
     static bool read(const Value& v, R& out, FieldContext& ctx, std::string& e) {
@@ -374,6 +376,8 @@ struct Codec<R> {
                 return false;
             }
         }
+        if constexpr (requires(const R& x, std::string& s) { R::check(x, s); })
+            if (!R::check(r, e)) return false;
         out = std::move(r);
         return true;
     }

@@ -14,10 +14,19 @@ TEST(Options, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(o->scene, "MainMenu");
 }
 
+TEST(Options, ParsesSettingOverridesAndTheContentCheck) {
+    std::string error;
+    auto o = app::parse_options({"--check-content", "--set", "store_host=a.example", "--set", "scenes=A,B=C"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->check_content);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->settings, (app::SettingOverrides{{"store_host", "a.example"}, {"scenes", "A,B=C"}}));
+}
+
 TEST(Options, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seconds", "nan"},
-        {"--frame-time", "0"}, {"--frame-time", "5"}, {"--bogus"},
+        {"--frame-time", "0"}, {"--frame-time", "5"}, {"--bogus"}, {"--set"}, {"--set", "store_host"}, {"--set", "=x"},
     };
     for (const auto& args : bad) {
         std::string error;

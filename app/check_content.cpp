@@ -1,0 +1,53 @@
+#include "app/check_content.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/build_settings.h"
+#include "app/content.h"
+#include "engine/scene/file_scenes.h"
+
+namespace app {
+
+namespace {
+std::vector<std::string> json_files(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> find_content_problems(const std::string& assets_dir) {
+    std::vector<std::string> problems;
+    std::string error;
+    auto settings = read_build_settings(assets_dir + "/settings.json", error);
+    if (!settings) problems.push_back(error);
+
+    eng::Engine engine;
+    auto loading = install_content(engine, assets_dir);
+    problems.insert(problems.end(), loading.begin(), loading.end());
+
+    std::string scenes = scenes_dir(assets_dir);
+    auto names = json_files(scenes);
+    for (auto& name : names) eng::prepare_scene_file(engine, scenes + "/" + name + ".json", problems);
+    if (settings)
+        for (auto& name : settings->scenes)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                problems.push_back(assets_dir + "/settings.json: scene \"" + name +
+                                   "\" of the build list has no file " + scenes + "/" + name + ".json");
+    return problems;
+}
+
+int check_content(const std::string& assets_dir, std::ostream& out) {
+    auto problems = find_content_problems(assets_dir);
+    for (auto& p : problems) out << p << '\n';
+    out << "content check of " << assets_dir << ": " << json_files(scenes_dir(assets_dir)).size() << " scenes, "
+        << json_files(assets_dir + "/templates").size() << " templates, " << problems.size()
+        << (problems.size() == 1 ? " problem\n" : " problems\n");
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+// game --check-content: checks the build settings and every asset, template and scene file without
+// running the game, so content authors can validate their work. Prints one line per problem.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Every problem found under assets_dir, one message each.
+std::vector<std::string> find_content_problems(const std::string& assets_dir);
+
+// Prints the problems and a summary line; returns the process exit code (0 when all is well).
+int check_content(const std::string& assets_dir, std::ostream& out);
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "engine/physics/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/physics/bullet_math.h"
+#include "platform/engine/engine.h"
+
+namespace eng {
+
+ShapeKind shape_kind_of(const Collider& c) {
+    if (dynamic_cast<const CharacterBody*>(&c)) return ShapeKind::Character;
+    if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+    return ShapeKind::Box;
+}
+
+ShapeConfig read_shape_config(const Collider& c, ShapeKind kind) {
+    ShapeConfig s;
+    s.kind = kind;
+    s.trigger = c.is_trigger && kind != ShapeKind::Character;
+    s.center = c.center;
+    s.scale = c.object().lossy_scale();
+    switch (kind) {
+        case ShapeKind::Box: s.size = static_cast<const BoxCollider&>(c).size; break;
+        case ShapeKind::Sphere: s.radius = static_cast<const SphereCollider&>(c).radius; break;
+        case ShapeKind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            s.radius = cap.radius;
+            s.height = cap.height;
+            s.direction = cap.direction;
+            break;
+        }
+        case ShapeKind::Character: {
+            auto& body = static_cast<const CharacterBody&>(c);
+            s.radius = body.radius;
+            s.height = body.height;
+            break;
+        }
+    }
+    return s;
+}
+
+namespace {
+
+const char* kind_name(ShapeKind k) {
+    switch (k) {
+        case ShapeKind::Box: return "BoxCollider";
+        case ShapeKind::Sphere: return "SphereCollider";
+        case ShapeKind::Capsule: return "CapsuleCollider";
+        case ShapeKind::Character: return "CharacterBody";
+    }
+    return "collider";
+}
+
+// Collects what had to be replaced, for one log line per build.
+class Fixer {
+public:
+    float length(float v, const char* field) {
+        if (std::isfinite(v) && v >= 0) return v;
+        note(std::string(field) + " must be finite and not negative; clamped to 0");
+        return 0;
+    }
+    Vec3 lengths(Vec3 v, const char* field) {
+        if (finite(v) && v.x >= 0 && v.y >= 0 && v.z >= 0) return v;
+        note(std::string(field) + " must be finite and not negative; clamped to 0");
+        auto fix = [](float x) { return std::isfinite(x) && x > 0 ? x : 0.0f; };
+        return {fix(v.x), fix(v.y), fix(v.z)};
+    }
+    Vec3 vector(Vec3 v, Vec3 fallback, const char* field, const char* fallback_name) {
+        if (finite(v)) return v;
+        note(std::string(field) + " must be finite; using " + fallback_name);
+        return fallback;
+    }
+    void note(const std::string& problem) {
+        if (!problems_.empty()) problems_ += "; ";
+        problems_ += problem;
+    }
+    void report(const Collider& owner, ShapeKind kind) const {
+        if (problems_.empty()) return;
+        owner.engine().log().warning(std::string("physics: ") + kind_name(kind) + " on \"" + owner.object().path() +
+                                     "\": " + problems_);
+    }
+
+private:
+    std::string problems_;
+};
+
+float largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+}  // namespace
+
+bool same_config(const ShapeConfig& a, const ShapeConfig& b) {
+    return a.kind == b.kind && a.trigger == b.trigger && a.direction == b.direction && same_bits(a.radius, b.radius) &&
+           same_bits(a.height, b.height) && same_bits(a.size, b.size) && same_bits(a.center, b.center) &&
+           same_bits(a.scale, b.scale);
+}
+
+BuiltShape build_shape(const ShapeConfig& c, const Collider& owner, bool log_problems) {
+    Fixer fix;
+    Vec3 scale = fix.vector(c.scale, Vec3::one(), "object scale", "1");
+    Vec3 center = fix.vector(c.center, Vec3::zero(), "center", "0");
+    BuiltShape out;
+    out.offset = eng::scale(center, scale);
+    switch (c.kind) {
+        case ShapeKind::Box: {
+            Vec3 size = fix.lengths(c.size, "size");
+            Vec3 half = eng::scale(size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) * 0.5f;
+            auto box = std::make_unique<btBoxShape>(to_bt(half));
+            // Bullet keeps a collision margin inside the box; thin boxes need a thinner one.
+            float thinnest = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(0.04f, 0.2f * thinnest));
+            out.shape = std::move(box);
+            break;
+        }
+        case ShapeKind::Sphere: {
+            float r = fix.length(c.radius, "radius") * largest(largest(scale.x, scale.y), scale.z);
+            out.shape = std::make_unique<btSphereShape>(r);
+            break;
+        }
+        case ShapeKind::Capsule:
+        case ShapeKind::Character: {
+            int axis = c.kind == ShapeKind::Character ? 1 : c.direction;
+            if (axis < 0 || axis > 2) {
+                fix.note("direction must be 0, 1 or 2; using 1");
+                axis = 1;
+            }
+            float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+            float across = axis == 0 ? largest(scale.y, scale.z) : axis == 1 ? largest(scale.x, scale.z)
+                                                                             : largest(scale.x, scale.y);
+            float r = fix.length(c.radius, "radius") * across;
+            float h = fix.length(c.height, "height") * std::fabs(along);
+            float cylinder = std::max(0.0f, h - 2 * r);
+            if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            break;
+        }
+    }
+    if (log_problems) fix.report(owner, c.kind);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// The fields of a collider that decide its Bullet shape, and the shape built from them. Bad values
+// (negative or non-finite sizes, an unknown capsule axis) are replaced by usable ones and logged.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/math.h"
+#include "platform/engine/physics.h"
+
+namespace eng {
+
+enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Character };
+
+struct ShapeConfig {
+    ShapeKind kind = ShapeKind::Box;
+    bool trigger = false;
+    int direction = 1;
+    float radius = 0;
+    float height = 0;
+    Vec3 size;
+    Vec3 center;
+    Vec3 scale;
+};
+
+ShapeKind shape_kind_of(const Collider& c);
+ShapeConfig read_shape_config(const Collider& c, ShapeKind kind);
+// Bit for bit (see same_bits()).
+bool same_config(const ShapeConfig& a, const ShapeConfig& b);
+
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 offset;  // shape centre from the object's origin, scaled, along the object's axes
+};
+// log_problems is false when the same fields were already built (and reported) before.
+BuiltShape build_shape(const ShapeConfig& config, const Collider& owner, bool log_problems);
+
+}  // namespace eng

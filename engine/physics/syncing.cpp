@@ -1,0 +1,135 @@
+// Keeping Bullet in step with the scene: moved objects and changed fields in, dynamic bodies out.
+#include <algorithm>
+#include <string>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_world.h"
+#include "platform/engine/engine.h"
+
+namespace eng {
+
+void Physics::World::sync_pose(ColliderRecord& r, bool force) {
+    Object& o = r.collider->object();
+    Vec3 p = o.position();
+    Quat q = o.rotation();
+    if (!force && p == r.position && q == r.rotation) return;
+    if (!finite(p) || !finite(q)) {
+        if (!r.bad_pose_logged)
+            engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
+                                 "its colliders keep their last pose");
+        r.bad_pose_logged = true;
+        return;
+    }
+    r.bad_pose_logged = false;
+    r.position = p;
+    r.rotation = q;
+    r.object->setWorldTransform(world_transform(r));
+    dynamics->updateSingleAabb(r.object.get());
+}
+
+void Physics::World::sync_body(BodyRecord& b) {
+    RigidBody& rb = *b.rigid;
+    Object& o = rb.object();
+    Vec3 p = o.position();
+    Quat q = o.rotation();
+    if (p != b.position || q != b.rotation) {
+        if (!finite(p) || !finite(q)) {
+            if (!b.bad_pose_logged)
+                engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
+                                     "its body keeps its last pose");
+            b.bad_pose_logged = true;
+        } else {
+            // The game moved the object: the body goes there. Bullet works out a kinematic body's
+            // velocity from the move (for what it pushes), since its last step.
+            b.bad_pose_logged = false;
+            b.position = p;
+            b.rotation = q;
+            btTransform t = to_bt(p, q);
+            b.motion->pose = t;
+            b.body->setWorldTransform(t);
+            if (b.dynamic()) b.body->setInterpolationWorldTransform(t);
+            dynamics->updateSingleAabb(b.body.get());
+        }
+    }
+    if (b.dynamic() && !same_bits(rb.velocity, b.written_velocity)) {
+        if (finite(rb.velocity)) {
+            b.body->setLinearVelocity(to_bt(rb.velocity));
+            b.written_velocity = rb.velocity;
+            b.bad_velocity_logged = false;
+        } else {
+            if (!b.bad_velocity_logged)
+                engine.log().warning("physics: RigidBody on \"" + o.path() + "\": velocity is not finite; ignored");
+            b.bad_velocity_logged = true;
+            rb.velocity = from_bt(b.body->getLinearVelocity());
+            b.written_velocity = rb.velocity;
+        }
+    }
+}
+
+void Physics::World::sync() {
+    synced_at = epoch();
+
+    // Changed fields rebuild whole objects; gather them first, since a rebuild reorders the records.
+    std::vector<Ref<Object>> stale;
+    auto mark = [&](Object& o) {
+        for (auto& s : stale)
+            if (s.get() == &o) return;
+        stale.emplace_back(&o);
+    };
+    for (auto& r : colliders)
+        if (!same_config(read_shape_config(*r->collider, r->kind), r->config)) mark(r->collider->object());
+    for (auto& b : bodies)
+        if (!same_body_config(read_body_config(*b->rigid), b->config)) mark(b->rigid->object());
+    for (auto& s : stale)
+        if (Object* o = s.get()) refresh(*o);
+
+    for (auto& r : colliders)
+        if (r->object) sync_pose(*r);
+    for (auto& b : bodies) sync_body(*b);
+}
+
+void Physics::World::step(float dt) {
+    sync();
+    for (auto& bp : bodies) {
+        BodyRecord& b = *bp;
+        if (!b.dynamic()) continue;
+        float drag = b.rigid->drag;
+        if (!(drag >= 0)) {
+            if (!same_bits(drag, b.bad_drag_logged))
+                engine.log().warning("physics: RigidBody on \"" + b.rigid->object().path() + "\": drag " +
+                                     std::to_string(drag) + " must be 0 or more; using 0");
+            b.bad_drag_logged = drag;
+            drag = 0;
+        }
+        float angular_drag = b.rigid->angular_drag >= 0 ? b.rigid->angular_drag : 0;
+        btVector3 v = b.body->getLinearVelocity() * std::max(0.0f, 1 - drag * dt);
+        b.body->setLinearVelocity(v);
+        b.body->setAngularVelocity(b.body->getAngularVelocity() * std::max(0.0f, 1 - angular_drag * dt));
+        b.step_velocity = from_bt(v);
+    }
+    dynamics->stepSimulation(dt, 0, dt);
+    ++steps;
+    for (auto& b : bodies)
+        if (b->dynamic()) write_back(*b);
+    contacts.scan(*this);
+    synced_at = epoch();
+}
+
+void Physics::World::write_back(BodyRecord& b) {
+    RigidBody& rb = *b.rigid;
+    Object& o = rb.object();
+    const btTransform& t = b.body->getWorldTransform();
+    o.set_position(from_bt(t.getOrigin()));
+    o.set_rotation(from_bt(t.getRotation()));
+    // Read back what the object holds, so rounding through its parents does not look like a teleport.
+    b.position = o.position();
+    b.rotation = o.rotation();
+    rb.velocity = from_bt(b.body->getLinearVelocity());
+    b.written_velocity = rb.velocity;
+    // Triggers on the body's object ride along.
+    for (auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            if (auto* r = find(*col); r && r->object) sync_pose(*r);
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// Scenes read from files <scenes_dir>/<name>.json. A scene is read and every field value checked when
+// its load is requested; a broken scene is refused with one logged message per problem, and the
+// scene that is running carries on.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/scene.h"
+
+namespace eng {
+
+class Engine;
+
+class FileSceneSource final : public SceneSource {
+public:
+    FileSceneSource(Engine& engine, std::string scenes_dir) : engine_(engine), dir_(std::move(scenes_dir)) {}
+    std::shared_ptr<PreparedScene> prepare(const std::string& scene_name, std::string& error) override;
+    std::string file_of(const std::string& scene_name) const { return dir_ + "/" + scene_name + ".json"; }
+
+private:
+    Engine& engine_;
+    std::string dir_;
+};
+
+// Reads and checks scene text against the engine's registry and asset store; file names it in
+// messages. nullptr, with problems added, when anything is wrong.
+std::shared_ptr<PreparedScene> prepare_scene(Engine& engine, const std::string& file, std::string_view text,
+                                             std::vector<std::string>& problems);
+std::shared_ptr<PreparedScene> prepare_scene_file(Engine& engine, const std::string& file,
+                                                  std::vector<std::string>& problems);
+
+}  // namespace eng

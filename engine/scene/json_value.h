@@ -1,0 +1,23 @@
+#pragma once
+// JSON text to and from eng::Value, for scene, template, asset and settings files. Keys keep their
+// authored order; a key given twice in one object and nesting deeper than max_json_depth are errors.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/value.h"
+
+namespace eng {
+
+inline constexpr int max_json_depth = 96;
+
+// nullopt with error set ("line 3, column 7: ...") when text is not one valid JSON value.
+std::optional<Value> parse_json(std::string_view text, std::string& error);
+
+// Compact JSON; numbers that are whole stay integers.
+std::string to_json(const Value& v);
+
+// Reads a whole file; nullopt with error set when it cannot be read.
+std::optional<std::string> read_text_file(const std::string& path, std::string& error);
+
+}  // namespace eng

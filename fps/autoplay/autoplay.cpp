@@ -1,0 +1,133 @@
+#include "fps/autoplay/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fps/hits.h"
+#include "fps/player_body.h"
+#include "fps/player_input.h"
+#include "fps/player_look.h"
+#include "fps/weapon.h"
+#include "fps/weapon_inventory.h"
+
+namespace fps {
+
+namespace {
+float yaw_of(eng::Vec3 d) { return std::atan2(d.x, d.z) * eng::rad_to_deg; }
+float pitch_of(eng::Vec3 d) { return -std::asin(std::clamp(d.y, -1.0f, 1.0f)) * eng::rad_to_deg; }
+float wrap_degrees(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    return (a < 0 ? a + 360.0f : a) - 180.0f;
+}
+bool can_be_hurt(const eng::Collider& c) {
+    const eng::Object& o = c.object();
+    return (o.layer() == hit_receiver_layer && o.get_component<HitReceiver>()) || o.get_component<ShotTarget>();
+}
+}  // namespace
+
+void Autoplay::describe(eng::TypeBuilder<Autoplay>& t) {
+    t.name("FpsAutoplay");
+    t.field("target_tag", &Autoplay::target_tag);
+    t.field("view_distance", &Autoplay::view_distance);
+    t.field("aim_tolerance", &Autoplay::aim_tolerance);
+    t.field("max_turn", &Autoplay::max_turn);
+    t.field("search_turn", &Autoplay::search_turn);
+    t.field("walk_deflection", &Autoplay::walk_deflection);
+    t.field("input", &Autoplay::input);
+    t.field("look", &Autoplay::look);
+    t.field("weapons", &Autoplay::weapons);
+    t.field("body", &Autoplay::body);
+    t.state("target", &Autoplay::target_);
+    t.state("firing", &Autoplay::firing_);
+}
+
+void Autoplay::on_created() {
+    if (!input) input = engine().find_component<PlayerInput>();
+    if (!look) look = engine().find_component<PlayerLook>();
+    if (!weapons) weapons = engine().find_component<WeaponInventory>();
+    if (!body) body = engine().find_component<PlayerBody>();
+}
+
+void Autoplay::on_disabled() { release_controls(); }
+
+void Autoplay::release_controls() {
+    if (input) {
+        input->Fire_UI(false);
+        if (input->Joystick) input->Joystick->release();
+    }
+    if (look) {
+        look->setPointer({0, 0});
+        look->allowAiming(false);
+    }
+    firing_ = false;
+    target_ = nullptr;
+}
+
+Autoplay::Sight Autoplay::nearest_visible() const {
+    const eng::Vec3 eye = look->object().position();
+    // Nearest first, so the first part in sight settles it with as few rays as possible.
+    std::vector<Sight> candidates;
+    for (eng::Object* root : engine().find_all_with_tag(target_tag))
+        for (eng::Collider* c : root->get_components_in_children<eng::Collider>()) {
+            if (c->is_trigger || !c->is_active_and_enabled() || !can_be_hurt(*c)) continue;
+            const eng::Vec3 point = collider_position(*c);
+            const float d = eng::distance(eye, point);
+            if (d <= view_distance) candidates.push_back({root, point, d});
+        }
+    std::sort(candidates.begin(), candidates.end(), [](const Sight& a, const Sight& b) { return a.distance < b.distance; });
+    auto& world = eng::physics(engine());
+    for (const Sight& s : candidates) {
+        auto hit = world.ray_cast(eye, s.point - eye, s.distance + 0.5f);
+        if (hit && (hit->object == s.target || hit->object->is_descendant_of(*s.target))) return s;
+    }
+    return {};
+}
+
+void Autoplay::turn_by(float yaw_degrees, float pitch_degrees) {
+    // The look turns by pointer / 10 × working sensitivity per frame.
+    const float sens = std::max(look->working_sensitivity(), 0.01f);
+    const float yaw = std::clamp(yaw_degrees, -max_turn, max_turn);
+    const float pitch = std::clamp(pitch_degrees, -max_turn, max_turn);
+    look->allowAiming(true);
+    look->setPointer({yaw / sens * 10, -pitch / sens * 10});
+}
+
+void Autoplay::on_frame() {
+    if (!input || !look) return;
+    if (body && body->dead()) {
+        if (firing_ || target_) release_controls();
+        return;
+    }
+    const Sight sight = nearest_visible();
+    target_ = sight.target;
+    const eng::Vec3 facing = look->object().forward();
+    auto* weapon = weapons ? static_cast<Weapon*>(weapons->current_weapon()) : nullptr;
+
+    if (weapon && !weapon->is_melee() && !weapon->reloading() && weapon->values().magazine == 0 &&
+        weapon->values().reserve > 0)
+        input->press_reload(true);
+
+    if (!sight.target) {
+        firing_ = false;
+        input->Fire_UI(false);
+        turn_by(search_turn, -pitch_of(facing));  // level the view while looking around
+        if (input->Joystick) input->Joystick->set_axes(0, walk_deflection);
+        return;
+    }
+    const eng::Vec3 to = (sight.point - look->object().position()).normalized();
+    const float yaw_error = wrap_degrees(yaw_of(to) - yaw_of(facing));
+    const float pitch_error = pitch_of(to) - pitch_of(facing);
+    turn_by(yaw_error, pitch_error);
+    const bool in_range = !weapon || sight.distance <= (weapon->is_melee() ? weapon->melee_range : weapon->range);
+    if (input->Joystick) {
+        if (in_range) input->Joystick->release();
+        else input->Joystick->set_axes(0, walk_deflection);
+    }
+    const bool on_target = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance;
+    // A semi-automatic gun needs the button let go between shots: alternate while on target.
+    firing_ = on_target && in_range && (!weapon || weapon->automatic || !firing_);
+    input->Fire_UI(firing_);
+}
+
+}  // namespace fps

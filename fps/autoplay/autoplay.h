@@ -1,0 +1,55 @@
+#pragma once
+// A player for headless runs and demos. It plays only through the controls a person has: it turns with
+// the look component's touch aiming (as the touch-pad drag does), holds the fire button, presses
+// reload, and walks with the movement joystick. It aims at the nearest target it can see (an object
+// with the target tag and a collider a shot can hurt) and looks around while it sees none.
+#include <string>
+
+#include "platform/engine/component_type.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
+
+namespace fps {
+
+class PlayerInput;
+class PlayerLook;
+class WeaponInventory;
+class PlayerBody;
+
+class Autoplay : public eng::Component {
+public:
+    std::string target_tag = "enemy_soldier";
+    float view_distance = 80;
+    float aim_tolerance = 1.5f;     // degrees off the aim point at which it fires
+    float max_turn = 12;            // degrees per frame, as a quick thumb turns
+    float search_turn = 1.5f;       // degrees per frame while nothing is in sight
+    float walk_deflection = 0.6f;   // joystick deflection while searching
+    // Found in the scene when not set.
+    eng::Ref<PlayerInput> input;
+    eng::Ref<PlayerLook> look;
+    eng::Ref<WeaponInventory> weapons;
+    eng::Ref<PlayerBody> body;
+
+    // The object it is aiming at this frame, or nullptr.
+    eng::Object* target() const { return target_.get(); }
+
+    void on_created() override;
+    void on_frame() override;
+    void on_disabled() override;
+    static void describe(eng::TypeBuilder<Autoplay>& t);
+
+private:
+    struct Sight {
+        eng::Object* target = nullptr;
+        eng::Vec3 point;
+        float distance = 0;
+    };
+    Sight nearest_visible() const;
+    void release_controls();
+    void turn_by(float yaw_degrees, float pitch_degrees);
+
+    eng::Ref<eng::Object> target_;
+    bool firing_ = false;
+};
+
+}  // namespace fps

@@ -1,0 +1,33 @@
+#pragma once
+// Impact effects of bullets: every impact first alerts the game's characters within hearing, then shows
+// the flesh effect on colliders tagged "Head" or "Body" or on the layer "NPCs", the surface effect on
+// anything else. The effects come from the one ImpactEffects component of the scene; without one the
+// impact still alerts.
+#include <memory>
+
+#include "platform/engine/component_type.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/template.h"
+
+namespace fps {
+
+class ImpactEffects : public eng::Component {
+public:
+    std::shared_ptr<const eng::Template> flesh_effect;
+    std::shared_ptr<const eng::Template> surface_effect;
+    float effect_life = 2;  // game seconds before an effect copy is removed
+
+    // Shows the effect for a hit; returns whether it was the flesh effect.
+    bool show(const eng::RayHit& hit);
+
+    static void describe(eng::TypeBuilder<ImpactEffects>& t);
+};
+
+// Impacts whose collider is tagged so, or lies on the layer named npc_layer_name, are flesh.
+bool is_flesh(const eng::Object& hit_object);
+
+// One bullet impact: the alert, then the effect.
+void bullet_impact(eng::Engine& engine, const eng::RayHit& hit);
+
+}  // namespace fps

@@ -1,0 +1,94 @@
+#include "fps/player_body.h"
+
+#include <cmath>
+
+#include "fps/bullet_time.h"
+#include "fps/player_input.h"
+#include "fps/player_look.h"
+#include "platform/engine/physics.h"
+
+namespace fps {
+
+void PlayerBody::describe(eng::TypeBuilder<PlayerBody>& t) {
+    t.name("FpsPlayerBody");
+    t.field("hit_points", &PlayerBody::hit_points_value);
+    t.field("invulnerable", &PlayerBody::invulnerable);
+    t.field("pickUpBtnState", &PlayerBody::pickUpBtnState);
+    t.field("itemInfo", &PlayerBody::itemInfo);
+    t.field("use_distance", &PlayerBody::use_distance);
+    t.field("aim_reticle", &PlayerBody::aim_reticle);
+    t.field("pickup_reticle", &PlayerBody::pickup_reticle);
+    t.field("voice", &PlayerBody::voice);
+    t.field("pain_sound", &PlayerBody::pain_sound);
+    t.field("die_sound", &PlayerBody::die_sound);
+    t.field("input", &PlayerBody::input);
+    t.field("look", &PlayerBody::look);
+    t.field("bullet_time", &PlayerBody::bullet_time);
+    t.state("dead", &PlayerBody::dead_);
+    t.state("pickup_shown", &PlayerBody::pickup_shown_);
+    t.state("shown_info", &PlayerBody::shown_info_);
+    t.state("item", &PlayerBody::item_);
+}
+
+void PlayerBody::on_created() {
+    if (!input) input = engine().find_component<PlayerInput>();
+    if (!look) look = engine().find_component<PlayerLook>();
+    if (!bullet_time) bullet_time = engine().find_component<BulletTime>();
+    if (aim_reticle) aim_reticle->set_active(true);
+    if (pickup_reticle) pickup_reticle->set_active(false);
+}
+
+void PlayerBody::apply_damage(float damage, eng::Object*, bool) {
+    if (!std::isfinite(damage) || damage < 0) {
+        engine().log().warning("FpsPlayerBody: damage that is negative or not finite ignored");
+        return;
+    }
+    if (hit_points_value < 1) return;
+    if (!invulnerable) hit_points_value -= damage;
+    if (voice && pain_sound && hit_points_value >= 1) voice->play_one_shot(pain_sound);
+    if (auto* listener = engine().find_component<PlayerStatusListener>()) listener->setPlayerHealth(hit_points_value);
+    if (hit_points_value < 1) die();
+}
+
+void PlayerBody::die() {
+    if (dead_) return;
+    dead_ = true;
+    if (voice && die_sound) voice->play_one_shot(die_sound);
+    if (bullet_time) bullet_time->set_requested(false);
+    show_pickup(false);
+    item_ = nullptr;
+}
+
+UsableItem* PlayerBody::find_usable() const {
+    if (!look) return nullptr;
+    const eng::Object& eye = look->object();
+    auto hit = eng::physics(engine()).ray_cast(eye.position(), eye.forward(), use_distance, eng::all_layers,
+                                               eng::Triggers::Hit);
+    if (!hit || !hit->object->compare_tag("Usable")) return nullptr;
+    return hit->object->get_component<UsableItem>();
+}
+
+void PlayerBody::show_pickup(bool show) {
+    // The reticle switch is what tells the input component; a new item under a shown reticle too.
+    if (show == pickup_shown_ && (!show || shown_info_ == itemInfo)) return;
+    pickup_shown_ = show;
+    shown_info_ = itemInfo;
+    if (aim_reticle) aim_reticle->set_active(!show);
+    if (pickup_reticle) pickup_reticle->set_active(show);
+    if (input) input->ShowPickUpControls(show, itemInfo);
+}
+
+void PlayerBody::on_frame() {
+    if (dead_) return;
+    UsableItem* item = find_usable();
+    item_ = item;
+    if (item) itemInfo = item->getNameOfItem();
+    show_pickup(item != nullptr);
+    pickUpBtnState = input && input->use_press();
+    if (pickUpBtnState) {
+        input->consume_use_press();
+        if (item) item->object().send("PickUpItem");
+    }
+}
+
+}  // namespace fps

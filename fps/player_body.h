@@ -1,0 +1,59 @@
+#pragma once
+// The player body: hit points on a 0 to 100 scale, the damage entry with its health report and death,
+// and the use ray that finds usable items under the reticle and picks them up on the pick-up button.
+// Death plays the die sound, ends bullet time and stops the player; it never ends or reloads the level.
+#include <memory>
+#include <string>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/component_type.h"
+#include "platform/engine/engine.h"
+#include "platform/player_package.h"
+
+namespace fps {
+
+class BulletTime;
+class PlayerInput;
+class PlayerLook;
+
+class PlayerBody : public PlayerDamage {
+public:
+    float hit_points_value = 100;
+    bool invulnerable = false;
+    bool pickUpBtnState = false;  // the pick-up button, as the use handling saw it this frame
+    std::string itemInfo;         // name of the usable item under the reticle
+    float use_distance = 3;
+    eng::Ref<eng::Object> aim_reticle;
+    eng::Ref<eng::Object> pickup_reticle;
+    eng::Ref<eng::AudioSource> voice;
+    std::shared_ptr<const eng::AudioClip> pain_sound;
+    std::shared_ptr<const eng::AudioClip> die_sound;
+    // Found in the scene when not set.
+    eng::Ref<PlayerInput> input;
+    eng::Ref<PlayerLook> look;
+    eng::Ref<BulletTime> bullet_time;
+
+    // --- PlayerDamage
+    void apply_damage(float damage, eng::Object* attacker, bool melee) override;
+    float hit_points() const override { return hit_points_value; }
+    bool dead() const override { return dead_; }
+
+    // The usable item under the reticle this frame, if any.
+    UsableItem* item_in_view() const { return item_.get(); }
+
+    void on_created() override;
+    void on_frame() override;
+    static void describe(eng::TypeBuilder<PlayerBody>& t);
+
+private:
+    void die();
+    UsableItem* find_usable() const;
+    void show_pickup(bool show);
+
+    bool dead_ = false;
+    bool pickup_shown_ = false;
+    std::string shown_info_;
+    eng::Ref<UsableItem> item_;
+};
+
+}  // namespace fps

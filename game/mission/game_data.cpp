@@ -1,0 +1,49 @@
+#include "game/mission/game_data.h"
+
+#include <string>
+
+#include "game/mission/progress.h"
+
+namespace game {
+
+void GameData::describe(eng::TypeBuilder<GameData>& t) {
+    t.name("GameData");
+    t.field("Missions", &GameData::Missions);
+}
+
+void GameData::on_created() {
+    if (Instance && Instance.get() != this) {
+        engine().destroy(&object());
+        return;
+    }
+    Instance = this;
+    engine().keep_across_loads(&object());
+}
+
+const Mission* GameData::getSelectedMission(int _missionNumber) const {
+    if (_missionNumber < 0 || static_cast<std::size_t>(_missionNumber) >= Missions.size()) {
+        engine().log().warning("GameData: no mission " + std::to_string(_missionNumber));
+        return nullptr;
+    }
+    return &Missions[static_cast<std::size_t>(_missionNumber)];
+}
+
+const Level* GameData::getSelectedLevel(int _missionNumber, int _levelNumber) const {
+    const Mission* m = getSelectedMission(_missionNumber);
+    if (!m) return nullptr;
+    if (_levelNumber < 0 || static_cast<std::size_t>(_levelNumber) >= m->Levels.size()) {
+        engine().log().warning("GameData: mission " + std::to_string(_missionNumber) + " has no level " +
+                               std::to_string(_levelNumber));
+        return nullptr;
+    }
+    return &m->Levels[static_cast<std::size_t>(_levelNumber)];
+}
+
+int GameData::level_count() {
+    GameData* d = Instance.get();
+    if (!d) return progress::unknown_count;
+    const Mission* m = d->getSelectedMission(0);
+    return m ? static_cast<int>(m->Levels.size()) : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,208 @@
+// The controller's start of a level, its read-outs and the player's damage feedback.
+#include "game/mission/gameplay_controller.h"
+
+#include <string>
+
+#include "game/mission/game_data.h"
+#include "game/mission/game_manager.h"
+#include "game/mission/level_objective.h"
+#include "game/mission/number_text.h"
+#include "game/mission/outside_calls.h"
+#include "game/mission/player_package.h"
+#include "game/mission/progress.h"
+#include "game/mission/saved_keys.h"
+
+namespace game {
+
+void GameplayController::describe(eng::TypeBuilder<GameplayController>& t) {
+    t.name("GameplayController");
+    t.field("BulletHit", &GameplayController::BulletHit);
+    t.field("BloodImg", &GameplayController::BloodImg);
+    t.field("TargetEscaped", &GameplayController::TargetEscaped);
+    t.field("ObjectiveCompleted", &GameplayController::ObjectiveCompleted);
+    t.field("objectEscaping", &GameplayController::objectEscaping);
+    t.field("level2Enemy", &GameplayController::level2Enemy);
+    t.field("Cicilian1", &GameplayController::Cicilian1);
+    t.field("Cicilian2", &GameplayController::Cicilian2);
+    t.field("Cicilian3", &GameplayController::Cicilian3);
+    t.field("Cicilian4", &GameplayController::Cicilian4);
+    t.field("Cicilian5", &GameplayController::Cicilian5);
+    t.field("Blast", &GameplayController::Blast);
+    t.field("EnemyAnimator", &GameplayController::EnemyAnimator);
+    t.field("level5Enemy", &GameplayController::level5Enemy);
+    t.field("blast2", &GameplayController::blast2);
+    t.field("AlramSound", &GameplayController::AlramSound);
+    t.field("TargetTxt", &GameplayController::TargetTxt);
+    t.field("ScoreTxt", &GameplayController::ScoreTxt);
+    t.field("kills", &GameplayController::kills);
+    t.field("PlayerHealthBar", &GameplayController::PlayerHealthBar);
+    t.field("Player", &GameplayController::Player);
+    t.field("SelectedLevel", &GameplayController::SelectedLevel);
+    t.field("Testing", &GameplayController::Testing);
+    t.field("_levelObjectivePanel", &GameplayController::_levelObjectivePanel);
+    t.field("_levelComplete", &GameplayController::_levelComplete);
+    t.field("_levelFailed", &GameplayController::_levelFailed);
+    t.field("_levelPaused", &GameplayController::_levelPaused);
+    t.field("AllLevels", &GameplayController::AllLevels);
+    t.state("a", &GameplayController::a);
+    t.state("soundController", &GameplayController::soundController);
+    t.state("b", &GameplayController::b);
+    t.state("abc", &GameplayController::abc);
+    t.state("_selectedLevel", &GameplayController::_selectedLevel);
+    t.state("gamePaused", &GameplayController::gamePaused);
+    t.state("win_saved", &GameplayController::win_saved);
+
+    t.op("SetPlayerHealth", &GameplayController::SetPlayerHealth);
+    t.op("LevelCompleted", &GameplayController::LevelCompleted);
+    t.op("LevelFailed", &GameplayController::LevelFailed);
+    t.op("Escaping", &GameplayController::Escaping);
+    t.op("ShowLevelObjective", &GameplayController::ShowLevelObjective);
+    t.op("StartGame", &GameplayController::StartGame);
+    t.op("ActivateLevel", &GameplayController::ActivateLevel);
+    t.op("GamePause", &GameplayController::GamePause);
+    t.op("OnHomePressed", &GameplayController::OnHomePressed);
+    t.op("OnReplayPressed", &GameplayController::OnReplayPressed);
+    t.op("OnContinueePressed", &GameplayController::OnContinueePressed);
+    t.op("level5Enemy_BombBlast", &GameplayController::level5Enemy_BombBlast);
+    t.op("bombblast", &GameplayController::bombblast);
+    t.op("RunAllBC", &GameplayController::RunAllBC);
+    t.op("EnableEnemylevel2", &GameplayController::EnableEnemylevel2);
+    t.op("updateScoreTxt", &GameplayController::updateScoreTxt);
+    t.op("Delay", &GameplayController::Delay);
+    t.op("blastwill", &GameplayController::blastwill);
+    t.op("levelfg", &GameplayController::levelfg);
+}
+
+void GameplayController::set_text(const eng::Ref<eng::Text>& text, std::string value) {
+    if (text) text->text = std::move(value);
+}
+
+void GameplayController::on_created() {
+    // Scene wiring the level cannot run without: say once what is missing, then skip those steps.
+    const std::pair<const char*, bool> wiring[] = {
+        {"Player", static_cast<bool>(Player)},
+        {"_levelObjectivePanel", static_cast<bool>(_levelObjectivePanel)},
+        {"_levelComplete", static_cast<bool>(_levelComplete)},
+        {"_levelFailed", static_cast<bool>(_levelFailed)},
+        {"_levelPaused", static_cast<bool>(_levelPaused)},
+    };
+    for (auto& [name, set] : wiring)
+        if (!set) engine().log().warning("GameplayController on \"" + object().path() + "\": " + name + " is not set");
+
+    set_text(kills, std::to_string(GameManager::kill_count));
+    set_text(kills, " 0 ");
+    auto& prefs = engine().prefs();
+    if (!prefs.has_key(keys::Tutorial)) prefs.set_string(keys::Tutorial, "NotDone");
+    choose_level();
+    StartGame();
+    if (eng::Object* enemy = engine().find_with_tag("enemy_soldier"))
+        EnemyAnimator = enemy->get_component_in_children<eng::Animator>();
+}
+
+void GameplayController::choose_level() {
+    if (!Testing) SelectedLevel = engine().prefs().get_int(keys::SelectedLevel);
+    // "TotalLevels" may have been raised past the mission's levels (unlock by video), and continue used
+    // to follow it: never index past the authored levels.
+    int playable = progress::level_to_play(SelectedLevel, GameData::level_count());
+    if (playable != SelectedLevel) {
+        engine().log().warning("SelectedLevel " + std::to_string(SelectedLevel) +
+                               " is not a level of mission 0; playing level " + std::to_string(playable));
+        SelectedLevel = playable;
+    }
+    if (GameData* data = GameData::Instance.get())
+        if (const Level* level = data->getSelectedLevel(0, SelectedLevel)) _selectedLevel = *level;
+    if (!_selectedLevel)
+        engine().log().warning("GameplayController: no level data; the level's target and reward are unknown");
+}
+
+void GameplayController::StartGame() {
+    next = false;
+    ShowLevelObjective();
+    ActivateLevel(SelectedLevel);
+}
+
+void GameplayController::ShowLevelObjective() {
+    if (!_levelObjectivePanel) return;
+    _levelObjectivePanel->set_active(true);
+    auto* panel = _levelObjectivePanel->get_component<LevelObjective>();
+    if (!panel) {
+        engine().log().warning("GameplayController: the objective panel has no LevelObjective");
+        return;
+    }
+    if (_selectedLevel)
+        panel->setObjectivePanel(_selectedLevel->getObjective(), std::to_string(_selectedLevel->getReward()),
+                                 SelectedLevel);
+}
+
+void GameplayController::ActivateLevel(int sLevel) {
+    for (std::size_t i = 0; i < AllLevels.size(); ++i) {
+        const LevelDesing& design = AllLevels[i];
+        if (static_cast<int>(i) != sLevel) {
+            if (design.LevelObj) design.LevelObj->set_active(false);
+            continue;
+        }
+        if (design.LevelObj) design.LevelObj->set_active(true);
+        if (Player && design.PlayerStartPose) {
+            Player->set_position(design.PlayerStartPose->position());
+            Player->set_rotation(design.PlayerStartPose->rotation());
+            engine().log().info("Position");
+            engine().log().info("Rotation");
+        }
+        if (!_selectedLevel) continue;
+        player_package::enableJoystick(engine(), !_selectedLevel->isSniperLevel);
+        if (_selectedLevel->isSniperLevel) outside::setWeapon(engine(), 7, design.SniperBullets);
+    }
+}
+
+void GameplayController::on_first_active() {
+    set_text(kills, "0");
+    outside::LoadAds(engine());
+    if (GameManager* manager = GameManager::instance.get(); manager && _selectedLevel)
+        manager->setCurrentLevel(*_selectedLevel);
+    else
+        engine().log().warning("GameplayController: no GameManager or no level data; the level's target is not set");
+    soundController = outside::find_sound_controller(engine());
+    outside::play(soundController, "InGamePlay");
+}
+
+void GameplayController::on_frame() {
+    // Dead enemies are destroyed a second after their death, and switched-off level parts do not count.
+    int present = 0;
+    for (eng::Object* o : engine().objects())
+        if (o->tag() == "enemy_soldier" && o->active_in_hierarchy() && !o->destroying()) ++present;
+    b = present;
+    if (b == 0) {
+        set_text(kills, "0");
+        GameManager::kill_count = 0;
+    }
+    set_text(TargetTxt, std::to_string(b));
+}
+
+void GameplayController::updateTargetTxt(int t, int /*totalTarget: not shown*/) {
+    set_text(TargetTxt, std::to_string(t));
+    set_text(kills, std::to_string(GameManager::kill_count));
+    engine().log().info("kilss  =" + std::to_string(GameManager::kill_count));
+}
+
+void GameplayController::updateScoreTxt(int score) { set_text(ScoreTxt, std::to_string(score)); }
+
+void GameplayController::SetPlayerHealth(float h) {
+    float f = h / 100.0f;
+    engine().log().info(shortest(f) + "Remaining Health");
+    if (BulletHit) BulletHit->play();
+    if (BloodImg) BloodImg->set_active(true);
+    invoke("Delay", 0.5f);
+    if (PlayerHealthBar) PlayerHealthBar->set_fill_amount(f);
+    // In double precision 0.9 hit points (0.009f) is below the threshold.
+    if (static_cast<double>(f) <= 0.009) {
+        engine().log().info("LevelFailed");
+        LevelFailed();
+    }
+}
+
+void GameplayController::Delay() {
+    if (BulletHit) BulletHit->stop();
+    if (BloodImg) BloodImg->set_active(false);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/mission/level_complete.h"
+
+#include "game/mission/outside_calls.h"
+
+namespace game {
+
+void LevelComplete::describe(eng::TypeBuilder<LevelComplete>& t) {
+    t.name("LevelComplete");
+    t.field("Button1", &LevelComplete::Button1);
+    t.field("Button2", &LevelComplete::Button2);
+    t.state("soundController", &LevelComplete::soundController);
+    t.op("Delayads", &LevelComplete::Delayads);
+    t.op("Delaybuttons", &LevelComplete::Delaybuttons);
+}
+
+void LevelComplete::on_first_active() {
+    soundController = outside::find_sound_controller(engine());
+    invoke("Delayads", 2.0f);
+}
+
+void LevelComplete::Delayads() {
+    outside::ShowAds(engine(), true);
+    invoke("Delaybuttons", 2.0f);
+}
+
+void LevelComplete::Delaybuttons() {
+    if (Button1) Button1->set_active(true);
+    if (Button2) Button2->set_active(true);
+    outside::play(soundController, "RewardSoundPlay");
+}
+
+}  // namespace game

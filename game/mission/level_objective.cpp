@@ -1,0 +1,31 @@
+#include "game/mission/level_objective.h"
+
+#include "platform/text_to_speech.h"
+
+namespace game {
+
+void LevelObjective::describe(eng::TypeBuilder<LevelObjective>& t) {
+    t.name("LevelObjective");
+    t.field("_objectiveTxt", &LevelObjective::_objectiveTxt);
+    t.field("_rewardTxt", &LevelObjective::_rewardTxt);
+    t.field("CloseBtn", &LevelObjective::CloseBtn);
+    t.field("stringToEdit", &LevelObjective::stringToEdit);
+}
+
+void LevelObjective::on_enabled() {
+    if (!CloseBtn) return;
+    // The panel owns its close button: whatever the scene wired to it is dropped.
+    CloseBtn->remove_all_click_listeners();
+    CloseBtn->add_click_listener([panel = eng::Ref<eng::Object>(&object())] {
+        if (panel) panel->set_active(false);
+    });
+}
+
+void LevelObjective::setObjectivePanel(const std::string& obj, const std::string& reward, int /*levelNo: unused*/) {
+    stringToEdit = obj;
+    if (auto* voice = engine().system<kits::TextToSpeech>()) voice->queue(obj);
+    if (_objectiveTxt) _objectiveTxt->text = obj;
+    if (_rewardTxt) _rewardTxt->text = reward;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/mission/progress.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "game/mission/saved_keys.h"
+
+namespace game::progress {
+
+namespace {
+// Saved values can be anything an older build or a hand-edited store left; sums stay in range.
+int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+}  // namespace
+
+void save_win(eng::Prefs& prefs, int level_count, int reward) {
+    long long total = prefs.get_int(keys::TotalLevels);
+    long long selected = prefs.get_int(keys::SelectedLevel);
+    if (total - selected == 1) {
+        total += 1;
+        prefs.set_int(keys::TotalLevels, saturate(total));
+        prefs.set_int(keys::unLockLevels, saturate(total + 1));
+        if (level_count != unknown_count && total >= level_count) prefs.set_int(keys::TotalLevels, level_count);
+    }
+    prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + reward));
+}
+
+void select_next_level(eng::Prefs& prefs, int level_count) {
+    long long next = static_cast<long long>(prefs.get_int(keys::SelectedLevel)) + 1;
+    long long bound = prefs.get_int(keys::TotalLevels);
+    if (level_count != unknown_count) bound = std::min<long long>(bound, level_count);
+    if (next >= bound || next < 0) next = 0;
+    prefs.set_int(keys::SelectedLevel, static_cast<int>(next));
+}
+
+int level_to_play(int selected, int level_count) {
+    if (level_count == unknown_count) return selected;
+    return selected >= 0 && selected < level_count ? selected : 0;
+}
+
+}  // namespace game::progress
