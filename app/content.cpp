@@ -7,6 +7,7 @@
 #include "engine/scene/file_scenes.h"
 #include "fps/register.h"
 #include "game/register.h"
+#include "kits/ads/register.h"
 #include "kits/touch/register.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void register_all_components() {
     eng::register_engine_components();
     fps::register_fps_components();
     kits::register_touch_components();
+    kits::register_ad_kit_components();
     game::register_game_components();
 }
 

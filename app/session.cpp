@@ -7,9 +7,31 @@
 #include "app/check_content.h"
 #include "app/content.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "game/ads/ads_config.h"
+#include "game/ads/process_state.h"
 #include "kits/speech/recording_speech.h"
 
 namespace app {
+
+namespace {
+// The ad configuration the game reads, from the build settings.
+std::map<std::string, std::string, std::less<>> ad_settings(const BuildSettings& s) {
+    return {{"ads.facebook_banner", s.facebook_banner_placement},
+            {"ads.facebook_banner_medium", s.facebook_banner_medium_placement},
+            {"ads.facebook_interstitial", s.facebook_interstitial_placement},
+            {"ads.ironsource_app_key", s.ironsource_app_key},
+            {"ads.privacy_link", s.privacy_link},
+            {"ads.custom_ads_class", s.custom_ads_bridge_class},
+            {"ads.activity_class", s.activity_class}};
+}
+}  // namespace
+
+Session::~Session() {
+    // The ad kits' thread must stop before the engine it posts to goes.
+    ads_.reset();
+    engine_.reset();
+    game::reset_ads_process_state();
+}
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
     std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
@@ -38,6 +60,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
+    game::AdsConfig::configure(ad_settings(*settings), e.log());
+    s->ads_ = std::make_unique<kits::SandboxAdNetworks>(e);
 
     bool ok = options.scene.empty() ? e.load_scene(0) : e.load_scene(options.scene);
     if (!ok) {

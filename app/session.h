@@ -7,6 +7,7 @@
 
 #include "app/build_settings.h"
 #include "app/options.h"
+#include "kits/ads/sandbox_ad_networks.h"
 #include "platform/engine/engine.h"
 
 namespace app {
@@ -16,11 +17,15 @@ public:
     // Returns nothing (with error set) when the build settings cannot be read.
     static std::unique_ptr<Session> start(const Options& options, std::string& error);
 
+    ~Session();
+
     eng::Engine& engine() { return *engine_; }
+    kits::SandboxAdNetworks& ads() { return *ads_; }
     const BuildSettings& settings() const { return settings_; }
 
 private:
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<kits::SandboxAdNetworks> ads_;  // made after the engine, gone before it
     BuildSettings settings_;
 };
 

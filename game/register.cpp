@@ -1,9 +1,13 @@
 #include "game/register.h"
 
+#include "game/ads/register.h"
 #include "game/mission/register.h"
 
 namespace game {
 
-void register_game_components() { register_mission_components(); }
+void register_game_components() {
+    register_mission_components();
+    register_ads_components();
+}
 
 }  // namespace game

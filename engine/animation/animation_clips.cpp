@@ -14,6 +14,8 @@ void Animation::describe(TypeBuilder<Animation>& t) {
     t.field("clips", &Animation::clips);
     t.field("play_automatically", &Animation::play_automatically);
     t.op("play", static_cast<bool (Animation::*)(std::string_view)>(&Animation::play));
+    t.state("playing", &Animation::playing_);
+    t.state("time", &Animation::time_);
     t.op("stop", &Animation::stop);
 }
 

@@ -55,6 +55,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller);
     t.field("speed", &Animator::speed);
     t.field("unscaled_time", &Animator::unscaled_time);
+    t.state("run", &Animator::run_);
+    t.state("reported", &Animator::reported_);
     t.op("set_trigger", &Animator::set_trigger);
     t.op("reset_trigger", &Animator::reset_trigger);
 }

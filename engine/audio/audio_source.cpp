@@ -15,6 +15,9 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("spatial_blend", &AudioSource::spatial_blend);
     t.field("min_distance", &AudioSource::min_distance);
     t.field("max_distance", &AudioSource::max_distance);
+    t.state("playing", &AudioSource::playing_);
+    t.state("main_voice", &AudioSource::main_);
+    t.state("one_shots", &AudioSource::one_shots_);
     t.op("play", &AudioSource::play);
     t.op("stop", &AudioSource::stop);
 }

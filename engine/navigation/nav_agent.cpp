@@ -23,6 +23,8 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
     t.field("area_mask", &NavAgent::area_mask_);
     t.field("face_motion", &NavAgent::face_motion);
     t.field("avoid_others", &NavAgent::avoid_others);
+    t.state("stopped", &NavAgent::stopped_);
+    t.state("nav_state", &NavAgent::nav_state_);
     t.op("stop", &NavAgent::stop);
     t.op("resume", &NavAgent::resume);
 }

@@ -8,6 +8,7 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable);
     t.field("on_click", &Button::on_click);
     t.field("rect", &Button::rect);
+    t.state("listeners", &Button::listeners_);
     t.op("click", &Button::click);
 }
 

@@ -14,6 +14,7 @@ void Slider::describe(TypeBuilder<Slider>& t) {
     t.field("value", &Slider::value_);
     t.field("on_value_changed", &Slider::on_value_changed);
     t.field("rect", &Slider::rect);
+    t.state("listeners", &Slider::listeners_);
     t.op("set_value", &Slider::set_value);
 }
 

@@ -9,6 +9,8 @@ void Joystick::describe(eng::TypeBuilder<Joystick>& t) {
     t.name("Joystick");
     t.field("activated", &Joystick::activated);
     t.field("rect", &Joystick::rect);
+    t.state("axes", &Joystick::axes_);
+    t.state("dragged", &Joystick::dragged_);
     t.op("release", &Joystick::release);
 }
 

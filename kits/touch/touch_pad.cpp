@@ -9,6 +9,8 @@ void TouchPad::describe(eng::TypeBuilder<TouchPad>& t) {
     t.name("TouchPad");
     t.field("activated", &TouchPad::activated);
     t.field("rect", &TouchPad::rect);
+    t.state("delta", &TouchPad::delta_);
+    t.state("dragged", &TouchPad::dragged_);
     t.op("release", &TouchPad::release);
 }
 

@@ -106,19 +106,9 @@ TEST(ComponentDeclarations, TheCoverageCheckFindsForgottenAndDoubledMembers) {
 }
 
 TEST(ComponentDeclarations, EveryRegisteredKindDeclaresEachMember) {
-    // Kinds written before state() existed, whose run-time members (listeners, the state of a run) their
-    // owners still have to declare. The test says when a name can go.
-    const std::set<std::string> pending = {"Animator", "Animation", "AudioSource", "NavAgent",
-                                           "Button",   "Slider",    "Joystick",    "TouchPad"};
     app::register_all_components();
-    for (auto& t : eng::Registry::global().types()) {
-        auto problems = coverage_problems(*t);
-        if (pending.count(t->name)) {
-            EXPECT_FALSE(problems.empty()) << t->name << " now declares every member: remove it from pending";
-            continue;
-        }
-        for (auto& p : problems) ADD_FAILURE() << t->name << ": " << p;
-    }
+    for (auto& t : eng::Registry::global().types())
+        for (auto& p : coverage_problems(*t)) ADD_FAILURE() << t->name << ": " << p;
 }
 
 TEST(ComponentDeclarations, NamesAreUniqueAndDefaultsSurviveTheTripThroughPlainData) {

@@ -1,0 +1,23 @@
+#include "game/ads/register.h"
+
+#include "game/ads/fb_banner_sq.h"
+#include "game/ads/fb_big_banner_game_object_script.h"
+#include "game/ads/fbbanner_gameobjectscript.h"
+#include "game/ads/loads_ads.h"
+#include "game/ads/monotization.h"
+#include "game/ads/unity_rewarded_video_calling.h"
+#include "game/ads/video_tasks.h"
+
+namespace game {
+
+void register_ads_components() {
+    eng::register_type<LoadsAds>();
+    eng::register_type<Monotization>();
+    eng::register_type<UnityRewardedVideoCalling>();
+    eng::register_type<VideoTasks>();
+    eng::register_type<fbbanner_gameobjectscript>();
+    eng::register_type<FB_Banner_Sq>();
+    eng::register_type<Fb_BigBanner_gameObjectScript>();
+}
+
+}  // namespace game

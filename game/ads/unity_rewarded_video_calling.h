@@ -1,0 +1,48 @@
+#pragma once
+// Rewarded videos from the engine vendor's service (placement "rewardedVideo") for the main menu, its
+// level selection and the gun store. Buttons select a reward, then ask for the video; a video watched
+// to the end grants every selected reward and clears its selection. Skipped or failed videos keep the
+// selections for the next one.
+#include <string>
+
+#include "platform/ads_vendor_service.h"
+#include "platform/engine/component.h"
+#include "platform/engine/component_type.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ref.h"
+
+namespace game {
+
+class UnityRewardedVideoCalling : public eng::Component {
+public:
+    bool menuVideo = false;
+    bool levelsVideo = false;
+    bool gunsVideo1 = false;  // MP5
+    bool gunsVideo2 = false;  // AK-47
+    bool gunsVideo3 = false;  // M4 rifle
+    bool gunsVideo4 = false;  // shotgun
+    bool gunsVideo5 = false;  // sniper rifle
+    // Saved key set to 1 after every fully watched video.
+    std::string prefname;
+    // The objects carrying the main menu's UIManager and the gun store's StoreUIManager; the rewards
+    // reach them by operation name, so a missing one only skips its reward.
+    eng::Ref<eng::Object> mUimanager;
+    eng::Ref<eng::Object> mStoreUIManager;
+
+    void levelsVideos() { levelsVideo = true; }
+    void menuVideos() { menuVideo = true; }
+    void mp5() { gunsVideo1 = true; }
+    void ak47() { gunsVideo2 = true; }
+    void m416() { gunsVideo3 = true; }
+    void shootgun() { gunsVideo4 = true; }
+    void sniper() { gunsVideo5 = true; }
+    void ShowRewardedAd();
+
+    static void describe(eng::TypeBuilder<UnityRewardedVideoCalling>& t);
+
+private:
+    void HandleShowResult(kits::ShowResult result);
+    void grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
+};
+
+}  // namespace game
