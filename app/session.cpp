@@ -9,6 +9,7 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/process_state.h"
+#include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 
 namespace app {
@@ -56,8 +57,9 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
     e.set_build_list(settings->scenes);
-    // Headless runs keep what would have been spoken; the desktop front end speaks it.
+    // Headless runs keep what would have been spoken and which targets would have had arrows.
     e.add_system(std::make_unique<kits::RecordingSpeech>());
+    e.add_system(std::make_unique<kits::RecordingIndicator>());
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
     game::AdsConfig::configure(ad_settings(*settings), e.log());

@@ -28,6 +28,13 @@ Object* Engine::find_including_inactive(std::string_view name_or_path) const {
     return find_impl(objects_, name_or_path, true);
 }
 
+Component* Engine::find_component(std::string_view kind_name) const {
+    for (Object* o : objects_)
+        if (o->active_in_hierarchy() && !o->destroying())
+            if (Component* c = o->get_component(kind_name)) return c;
+    return nullptr;
+}
+
 Object* Engine::find_with_tag(std::string_view tag) const {
     for (Object* o : objects_)
         if (o->tag() == tag && o->active_in_hierarchy() && !o->destroying()) return o;

@@ -1,12 +1,14 @@
 #include "game/register.h"
 
 #include "game/ads/register.h"
+#include "game/combat/register.h"
 #include "game/mission/register.h"
 
 namespace game {
 
 void register_game_components() {
     register_mission_components();
+    register_combat_components();
     register_ads_components();
 }
 

@@ -49,7 +49,6 @@ void GameManager::setPlayerHealth(float remainingHealth) {
 }
 
 void GameManager::updateTerroristKills() {
-    kill_count += 1;
     if (totalTarget == 1) player_package::allowSlomoEffetct(engine(), true, 3.0f);
     totalTarget -= 1;
     if (target_reached()) gameState = GameState::Completed;

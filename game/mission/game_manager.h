@@ -16,9 +16,6 @@ class GameplayController;
 class GameManager : public fps::PlayerStatusListener {
 public:
     static inline eng::Ref<GameManager> instance;
-    // The kills of the running level as the controller's kills read-out shows them: one per kill report.
-    // Like the enemies' own counter it outlives a scene load until the controller resets it.
-    static inline int kill_count = 0;
 
     GameState gameState = GameState::Gameplay;
     eng::Ref<GameplayController> gamePlayConrtroller;

@@ -11,6 +11,7 @@
 #include "game/mission/player_package.h"
 #include "game/mission/progress.h"
 #include "game/mission/saved_keys.h"
+#include "game/shared/kill_counter.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ void GameplayController::on_created() {
     for (auto& [name, set] : wiring)
         if (!set) engine().log().warning("GameplayController on \"" + object().path() + "\": " + name + " is not set");
 
-    set_text(kills, std::to_string(GameManager::kill_count));
+    set_text(kills, std::to_string(terrorist_kill_count));
     set_text(kills, " 0 ");
     auto& prefs = engine().prefs();
     if (!prefs.has_key(keys::Tutorial)) prefs.set_string(keys::Tutorial, "NotDone");
@@ -173,15 +174,15 @@ void GameplayController::on_frame() {
     b = present;
     if (b == 0) {
         set_text(kills, "0");
-        GameManager::kill_count = 0;
+        terrorist_kill_count = 0;
     }
     set_text(TargetTxt, std::to_string(b));
 }
 
 void GameplayController::updateTargetTxt(int t, int /*totalTarget: not shown*/) {
     set_text(TargetTxt, std::to_string(t));
-    set_text(kills, std::to_string(GameManager::kill_count));
-    engine().log().info("kilss  =" + std::to_string(GameManager::kill_count));
+    set_text(kills, std::to_string(terrorist_kill_count));
+    engine().log().info("kilss  =" + std::to_string(terrorist_kill_count));
 }
 
 void GameplayController::updateScoreTxt(int score) { set_text(ScoreTxt, std::to_string(score)); }

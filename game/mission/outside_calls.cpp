@@ -18,12 +18,7 @@ void setWeapon(eng::Engine& engine, int wID, int b) {
     if (auto* loadout = engine.find_component<WeaponLoadout>()) loadout->setWeapon(wID, b);
 }
 
-eng::Component* find_sound_controller(eng::Engine& engine) {
-    for (eng::Object* o : engine.objects())
-        if (o->active_in_hierarchy() && !o->destroying())
-            if (eng::Component* c = o->get_component("SoundController")) return c;
-    return nullptr;
-}
+eng::Component* find_sound_controller(eng::Engine& engine) { return engine.find_component("SoundController"); }
 
 void play(const eng::Ref<eng::Component>& soundController, const char* operation) {
     if (soundController) soundController->call(operation);

@@ -94,6 +94,9 @@ public:
                 for (auto* t : o->get_components<T>()) out.push_back(t);
         return out;
     }
+    // The first component of a registered kind (by its scene-file name) on an active object, in load
+    // order: how one subsystem finds another whose C++ type it may not name.
+    Component* find_component(std::string_view kind_name) const;
     // Every live object, in load order, active or not.
     const std::vector<Object*>& objects() const { return objects_; }
     std::vector<Object*> roots() const;
@@ -124,6 +127,7 @@ public:
     Prefs& prefs() { return *prefs_; }
     void set_prefs(std::unique_ptr<Prefs> prefs);
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     AssetStore& assets() { return assets_; }
     Device& device() { return device_; }
     Input& input() { return input_; }

@@ -6,6 +6,7 @@
 
 #include "engine/register_components.h"
 #include "game/mission/level_complete.h"
+#include "game/shared/kill_counter.h"
 #include "game/mission/level_failed.h"
 #include "game/mission/level_objective.h"
 #include "game/mission/number_text.h"
@@ -315,7 +316,7 @@ void MissionTest::SetUp() {
     eng::register_type<RecordingLook>();
     eng::register_type<Probe>();
     // Statics outlive scenes, and so tests.
-    game::GameManager::kill_count = 0;
+    game::terrorist_kill_count = 0;
     game::GameplayController::next = false;
     g_calls = &calls;
     auto voice = std::make_unique<kits::RecordingSpeech>();
@@ -362,6 +363,7 @@ void MissionTest::kill_enemy() {
         auto same = [&](const eng::Ref<eng::Object>& d) { return d == enemy; };
         if (std::any_of(dying.begin(), dying.end(), same)) continue;
         dying.emplace_back(enemy);
+        game::terrorist_kill_count += 1;  // as a dying enemy counts itself, then reports the kill
         manager().updateTerroristKills();
         engine.destroy(enemy, 1.0f);
         return;

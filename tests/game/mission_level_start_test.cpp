@@ -1,6 +1,7 @@
 // Starting a level: which part of the level scene plays, where the player stands, what the package,
 // the loadout and the objective panel are told, the read-outs, and the stored selection's fallbacks.
 #include "tests/game/mission_fixture.h"
+#include "game/shared/kill_counter.h"
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ TEST_F(Start, EnemiesLeftFollowsTheEnemiesStillInTheScene) {
     run_for(1.1);  // the game clock runs slow in the window: the last enemies go later in real time
     run_until([&] { return text("Canvas/EnemiesLeft").text == "0"; });
     EXPECT_EQ(text("Canvas/Kills").text, "0");
-    EXPECT_EQ(game::GameManager::kill_count, 0);
+    EXPECT_EQ(game::terrorist_kill_count, 0);
 }
 
 TEST_F(Start, MissionDataOutlivesTheLevelSceneAndReloadedCopiesRemoveThemselves) {

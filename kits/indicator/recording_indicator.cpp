@@ -1,0 +1,43 @@
+#include "kits/indicator/recording_indicator.h"
+
+#include <algorithm>
+
+namespace kits {
+
+void RecordingIndicator::drop_destroyed() {
+    std::erase_if(targets_, [](const Target& t) { return !t.object; });
+}
+
+void RecordingIndicator::add_target(eng::Object& target, int kind) {
+    drop_destroyed();
+    events_.push_back({true, target.path(), kind});
+    for (Target& t : targets_)
+        if (t.object.get() == &target) {
+            t.kind = kind;
+            return;
+        }
+    targets_.push_back({&target, kind});
+}
+
+void RecordingIndicator::remove_target(eng::Object& target) {
+    drop_destroyed();
+    auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object.get() == &target; });
+    if (it == targets_.end()) return;
+    events_.push_back({false, target.path(), it->kind});
+    targets_.erase(it);
+}
+
+std::vector<RecordingIndicator::Target> RecordingIndicator::targets() const {
+    std::vector<Target> live;
+    for (const Target& t : targets_)
+        if (t.object) live.push_back(t);
+    return live;
+}
+
+int RecordingIndicator::kind_of(const eng::Object& target) const {
+    for (const Target& t : targets_)
+        if (t.object.get() == &target) return t.kind;
+    return -1;
+}
+
+}  // namespace kits

@@ -1,0 +1,42 @@
+#pragma once
+// An off-screen indicator for headless runs and tests: draws nothing, keeps the registered targets (as
+// the desktop front end will read them to draw its arrows) and every registration in order.
+#include <string>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/ref.h"
+#include "platform/offscreen_indicator.h"
+
+namespace kits {
+
+class RecordingIndicator : public OffscreenIndicator {
+public:
+    struct Target {
+        eng::Ref<eng::Object> object;
+        int kind = 0;
+    };
+    struct Event {
+        bool added = false;  // false: removed
+        std::string object;  // path of the target at the time
+        int kind = 0;        // the kind it was added with, or had when removed
+    };
+
+    void add_target(eng::Object& target, int kind) override;
+    void remove_target(eng::Object& target) override;
+
+    // The live targets, in the order they were first registered.
+    std::vector<Target> targets() const;
+    // The kind target is registered with, or -1.
+    int kind_of(const eng::Object& target) const;
+    // Every add and every remove that found its target.
+    const std::vector<Event>& events() const { return events_; }
+
+private:
+    void drop_destroyed();
+
+    std::vector<Target> targets_;
+    std::vector<Event> events_;
+};
+
+}  // namespace kits
