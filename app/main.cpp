@@ -1,6 +1,7 @@
 // The game executable: headless runner (and, with a display, the desktop front end).
 #include <iostream>
 
+#include "app/driver/driver.h"
 #include "app/options.h"
 #include "app/session.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (!options->drive.empty()) return app::driver::run_driven(*options);
     if (!options->headless) std::cerr << "game: no desktop front end in this build yet; running headless\n";
     return app::run_headless(*options);
 }

@@ -19,7 +19,10 @@ std::string usage() {
     for (auto& k : setting_keys()) keys += (keys.empty() ? "" : ", ") + k;
     return "usage: game [--headless] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
            "            [--assets DIR] [--prefs PATH|:memory:] [--set KEY=VALUE]...\n"
+           "       game --headless --drive FILE|- [--frame-time S] [--scene NAME] [--assets DIR] [--prefs PATH|:memory:]\n"
            "       game --check-content [--assets DIR]\n"
+           "  --drive FILE     run the automation driver: one JSON command per line from FILE (- for standard\n"
+           "                   input), one JSON answer per line on standard output (see docs/driver.md)\n"
            "  --check-content  check every scene, template and asset file, print each problem, exit 1 if any\n"
            "  --set KEY=VALUE  override a build setting (also SHOOTER_SETTING_<KEY>=VALUE in the environment);\n"
            "                   keys: " + keys + "\n";
@@ -60,6 +63,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.frame_time = s;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--drive") {
+            if (!value(o.drive)) return std::nullopt;
+            if (o.drive.empty()) return error = "--drive needs a file name, or - for standard input", std::nullopt;
+            o.headless = true;  // a driven session never opens a window
         } else if (a == "--assets") {
             if (!value(o.assets_dir)) return std::nullopt;
         } else if (a == "--prefs") {
@@ -74,6 +81,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             return std::nullopt;
         }
     }
+    if (!o.drive.empty() && (o.frames || o.seconds))
+        return error = "--drive runs for as long as its script says: --frames and --seconds do not apply", std::nullopt;
+    if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
     return o;
 }
 

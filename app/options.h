@@ -18,6 +18,7 @@ struct Options {
     std::string prefs_path;           // empty: the user's data folder; ":memory:" for none
     SettingOverrides settings;        // --set key=value, in the order given
     bool check_content = false;       // check every scene, template and asset file, then exit
+    std::string drive;                // a script of driver commands to run ("-": standard input); empty: none
     bool help = false;
 };
 

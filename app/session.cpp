@@ -63,7 +63,10 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
     game::AdsConfig::configure(ad_settings(*settings), e.log());
-    s->ads_ = std::make_unique<kits::SandboxAdNetworks>(e);
+    kits::SandboxSettings sandbox;
+    sandbox.activity_class = settings->activity_class;
+    sandbox.custom_ads_class = settings->custom_ads_bridge_class;
+    s->ads_ = std::make_unique<kits::SandboxAdNetworks>(e, sandbox);
 
     bool ok = options.scene.empty() ? e.load_scene(0) : e.load_scene(options.scene);
     if (!ok) {

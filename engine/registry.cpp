@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "engine/internals.h"
 #include "platform/engine/component_type.h"
@@ -55,9 +56,15 @@ bool convert_arg(ArgKind kind, const Value& v, std::string& error) {
             error = std::string("expected a bool argument, got ") + v.kind_name();
             return false;
         case ArgKind::Int:
+            if (v.is_number() && v.as_double() >= std::numeric_limits<int>::min() &&
+                v.as_double() <= std::numeric_limits<int>::max())
+                return true;
+            error = v.is_number() ? "integer argument out of range" : std::string("expected a number argument, got ") + v.kind_name();
+            return false;
         case ArgKind::Float:
-            if (v.is_number() && std::isfinite(v.as_double())) return true;
-            error = std::string("expected a number argument, got ") + v.kind_name();
+            if (v.is_number() && std::isfinite(v.as_double()) && std::fabs(v.as_double()) <= std::numeric_limits<float>::max())
+                return true;
+            error = v.is_number() ? "number argument out of range" : std::string("expected a number argument, got ") + v.kind_name();
             return false;
         case ArgKind::String:
             if (v.is_string()) return true;

@@ -120,7 +120,11 @@ std::optional<Value> parse_json(std::string_view text, std::string& error) {
     return std::move(b.result);
 }
 
-std::string to_json(const Value& v) { return to_document(v).dump(); }
+// Text that is not valid UTF-8 (a name typed in by a tool) is written with replacement characters
+// rather than refused.
+std::string to_json(const Value& v) {
+    return to_document(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::optional<std::string> read_text_file(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);

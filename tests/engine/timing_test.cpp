@@ -215,6 +215,7 @@ TEST_F(Timing, OperationsWithArgumentsAndRoutineOperationsByName) {
     EXPECT_TRUE(timed->call("Count", 3));
     EXPECT_TRUE(timed->call("Count", 2.0));  // numbers convert
     EXPECT_FALSE(timed->call("Count", "three"));
+    EXPECT_FALSE(timed->call("Count", 1e300)) << "too large for an int";
     EXPECT_TRUE(timed->call("Wait", 0.3f));  // starts the routine
     engine.run_frames(4, 0.1f);
     EXPECT_EQ(timed->calls, (std::vector<std::string>{"Count3", "Count2", "Waited"}));

@@ -1,0 +1,108 @@
+// The device's network and the outside services: reachability, how each sandbox ad network answers,
+// and canned web responses (when the build has web access).
+#include <array>
+
+#include "app/driver/context.h"
+#include "kits/ads/sandbox_ad_networks.h"
+
+namespace app::driver {
+
+namespace {
+
+using kits::FillMode;
+using kits::SandboxNetwork;
+
+constexpr std::array networks = {SandboxNetwork::Chartboost, SandboxNetwork::AudienceNetwork,
+                                 SandboxNetwork::AppLovin,   SandboxNetwork::IronSource,
+                                 SandboxNetwork::VendorAds,  SandboxNetwork::CustomAds};
+
+constexpr std::array<std::pair<FillMode, std::string_view>, 3> fill_names = {
+    {{FillMode::FillsAfter, "fills"}, {FillMode::NeverFills, "never"}, {FillMode::Fails, "fails"}}};
+
+constexpr std::array<std::pair<kits::ChartboostError, std::string_view>, 4> chartboost_errors = {
+    {{kits::ChartboostError::Internal, "Internal"},
+     {kits::ChartboostError::InternetUnavailable, "InternetUnavailable"},
+     {kits::ChartboostError::NetworkFailure, "NetworkFailure"},
+     {kits::ChartboostError::NoAdFound, "NoAdFound"}}};
+
+constexpr std::array<std::pair<kits::ShowResult, std::string_view>, 3> show_results = {
+    {{kits::ShowResult::Failed, "failed"}, {kits::ShowResult::Skipped, "skipped"}, {kits::ShowResult::Finished, "finished"}}};
+
+template <class E, std::size_t N>
+std::string_view name_of(const std::array<std::pair<E, std::string_view>, N>& names, E e) {
+    for (auto& [v, n] : names)
+        if (v == e) return n;
+    return "?";
+}
+
+template <class E, std::size_t N>
+E pick(const Request& r, std::string_view key, const std::array<std::pair<E, std::string_view>, N>& names) {
+    std::string got = r.text(key);
+    std::string list;
+    for (auto& [v, n] : names) {
+        if (n == got) return v;
+        list += (list.empty() ? "" : ", ") + std::string(n);
+    }
+    throw CommandError("\"" + std::string(key) + "\" must be one of " + list + ", not \"" + got + "\"");
+}
+
+eng::Value describe(const kits::SandboxBehaviour& b) {
+    return eng::Value::Map{{"fill", std::string(name_of(fill_names, b.fill))},
+                           {"fill_seconds", b.fill_seconds},
+                           {"error", b.error},
+                           {"chartboost_error", std::string(name_of(chartboost_errors, b.chartboost_error))},
+                           {"rewarded", std::string(name_of(show_results, b.rewarded))}};
+}
+
+eng::Value ads(const Request& r, Context& ctx) {
+    kits::SandboxAdNetworks& sandbox = ctx.session.ads();
+    if (!r.has("network")) {
+        if (r.has("fill") || r.has("fill_seconds") || r.has("error") || r.has("chartboost_error") || r.has("rewarded"))
+            throw CommandError("say which \"network\" to configure");
+        eng::Value::Map all;
+        for (auto n : networks) all.emplace_back(std::string(kits::sandbox_network_name(n)), describe(sandbox.behaviour(n)));
+        return all;
+    }
+    std::string name = r.text("network");
+    const SandboxNetwork* network = nullptr;
+    std::string list;
+    for (auto& n : networks) {
+        if (kits::sandbox_network_name(n) == name) network = &n;
+        list += (list.empty() ? "" : ", ") + std::string(kits::sandbox_network_name(n));
+    }
+    if (!network) throw CommandError("\"network\" must be one of " + list + ", not \"" + name + "\"");
+
+    // Everything is read before anything is set, so a bad key changes nothing.
+    kits::SandboxBehaviour b = sandbox.behaviour(*network);
+    if (r.has("fill")) b.fill = pick(r, "fill", fill_names);
+    if (auto s = r.optional_number("fill_seconds", 0, 1e6)) b.fill_seconds = *s;
+    if (r.has("error")) b.error = r.text("error", true);
+    if (r.has("chartboost_error")) b.chartboost_error = pick(r, "chartboost_error", chartboost_errors);
+    if (r.has("rewarded")) b.rewarded = pick(r, "rewarded", show_results);
+    sandbox.set_behaviour(*network, b);
+    return describe(sandbox.behaviour(*network));
+}
+
+eng::Value reachability(const Request& r, Context& ctx) {
+    static constexpr std::array<std::pair<eng::Reachability, std::string_view>, 3> names = {
+        {{eng::Reachability::NotReachable, "none"},
+         {eng::Reachability::ViaCarrierData, "carrier"},
+         {eng::Reachability::ViaLocalArea, "local_area"}}};
+    eng::Reachability& current = ctx.engine().device().reachability;
+    if (r.has("value")) current = pick(r, "value", names);
+    return std::string(name_of(names, current));
+}
+
+eng::Value web(const Request&, Context&) {
+    throw CommandError("web access is not available in this build, so there are no web responses to set");
+}
+
+}  // namespace
+
+void add_network_commands(CommandTable& table) {
+    table.push_back({"ads", {"network", "fill", "fill_seconds", "error", "chartboost_error", "rewarded"}, ads});
+    table.push_back({"reachability", {"value"}, reachability});
+    table.push_back({"web", {"path", "status", "body"}, web});
+}
+
+}  // namespace app::driver

@@ -1,0 +1,107 @@
+// Reading what the game shows: an object (whether it exists, its activity, pose, tag and layer, and
+// what its widgets show) and any declared field of a component, written as scene files spell it.
+#include "app/driver/context.h"
+#include "platform/engine/component_type.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/ui.h"
+
+namespace app::driver {
+
+namespace {
+
+// Writes object references as paths and assets by the names they were added under. Reading back is
+// all the driver does, so it never resolves anything.
+class ReadingContext final : public eng::FieldContext {
+public:
+    explicit ReadingContext(eng::Engine& engine) : engine_(engine) {}
+    eng::Object* resolve_object(const eng::Value&, std::string& error) override {
+        error = "read only";
+        return nullptr;
+    }
+    std::shared_ptr<const void> resolve_asset(std::type_index, const eng::Value&, std::string& error) override {
+        error = "read only";
+        return nullptr;
+    }
+    eng::Value asset_ref(std::type_index kind, const std::shared_ptr<const void>& asset) const override {
+        std::string name = asset ? engine_.assets().name_of(kind, asset.get()) : std::string();
+        return name.empty() ? eng::Value() : eng::Value(name);
+    }
+
+private:
+    eng::Engine& engine_;
+};
+
+template <class T>
+eng::Value written(const T& v) {
+    return eng::Codec<T>::write(v, nullptr);
+}
+
+eng::Value read(const Request& r, Context& ctx) {
+    const std::string path = r.text("path");
+    const eng::Object* o = ctx.engine().find_including_inactive(path);
+    if (!o) return eng::Value::Map{{"exists", false}};
+
+    eng::Value::Array kinds, children;
+    for (auto& c : o->components())
+        if (c->type()) kinds.emplace_back(c->type()->name);
+    for (const eng::Object* ch : o->children()) children.emplace_back(ch->name());
+    eng::Value::Map out{{"exists", true},
+                        {"path", o->path()},
+                        {"active_self", o->active_self()},
+                        {"active", o->active_in_hierarchy()},
+                        {"position", written(o->position())},
+                        {"rotation", written(o->euler_angles())},
+                        {"tag", o->tag()},
+                        {"layer", o->layer()},
+                        {"components", std::move(kinds)},
+                        {"children", std::move(children)}};
+    if (auto* t = o->get_component<eng::Text>()) out.emplace_back("text", t->text);
+    if (auto* i = o->get_component<eng::Image>())
+        out.emplace_back("image", eng::Value::Map{{"fill", i->fill_amount()},
+                                                  {"color", written(i->color)},
+                                                  {"sprite", i->shown_sprite() ? eng::Value(i->shown_sprite()->name) : eng::Value()}});
+    if (auto* g = o->get_component<eng::CanvasGroup>())
+        out.emplace_back("canvas_group", eng::Value::Map{{"alpha", g->alpha()},
+                                                         {"interactable", g->interactable},
+                                                         {"blocks_raycasts", g->blocks_raycasts}});
+    if (auto* b = o->get_component<eng::Button>())
+        out.emplace_back("button", eng::Value::Map{{"interactable", b->interactable}, {"accepts_clicks", b->accepts_clicks()}});
+    if (auto* s = o->get_component<eng::Slider>())
+        out.emplace_back("slider", eng::Value::Map{{"value", s->value()},
+                                                   {"min", s->min_value()},
+                                                   {"max", s->max_value()},
+                                                   {"interactable", s->interactable}});
+    return out;
+}
+
+std::string field_names(const eng::ComponentType& type) {
+    std::string names;
+    for (auto& f : type.fields) names += (names.empty() ? "" : ", ") + f.name;
+    return names.empty() ? "none" : names;
+}
+
+eng::Value field(const Request& r, Context& ctx) {
+    eng::Object& o = object_at(ctx, r);
+    const std::string kind = r.text("component");
+    const eng::Component* c = o.get_component(kind);
+    if (!c) throw CommandError("object \"" + o.path() + "\" has no " + kind + " (it has: " + kind_names(o) + ")");
+    ReadingContext paths(ctx.engine());
+    if (!r.has("field")) {
+        eng::Value::Map all;
+        for (auto& f : c->type()->fields) all.emplace_back(f.name, f.write(*c, &paths));
+        return all;
+    }
+    const std::string name = r.text("field");
+    const eng::FieldInfo* f = c->type()->field(name);
+    if (!f) throw CommandError(kind + " has no field \"" + name + "\" (its fields: " + field_names(*c->type()) + ")");
+    return f->write(*c, &paths);
+}
+
+}  // namespace
+
+void add_read_commands(CommandTable& table) {
+    table.push_back({"read", {"path"}, read});
+    table.push_back({"field", {"path", "component", "field"}, field});
+}
+
+}  // namespace app::driver

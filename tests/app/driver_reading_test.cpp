@@ -1,0 +1,73 @@
+// Reading what the game shows: objects with their widgets, and declared fields as scene files spell
+// them (references as paths, assets by name). The expectations are checked by the driver itself.
+#include "tests/app/driver_fixture.h"
+
+#include "platform/engine/audio.h"
+#include "platform/engine/ui.h"
+
+namespace driver_test {
+namespace {
+
+TEST_F(DriverTest, ReadShowsWhatAnObjectAndItsWidgetsShow) {
+    eng::Engine& e = engine();
+    eng::Object* panel = e.create_object("Panel");
+    auto* group = panel->add_component<eng::CanvasGroup>();
+    group->set_alpha(0.5f);
+    group->interactable = false;
+    e.create_object("Label", panel)->add_component<eng::Text>()->text = "Hi";
+    auto* bar = e.create_object("Bar", panel)->add_component<eng::Image>();
+    bar->set_fill_amount(0.25f);
+    bar->color = {1, 0, 0, 1};
+    e.create_object("Ok", panel)->add_component<eng::Button>();
+    auto* volume = e.create_object("Volume", panel)->add_component<eng::Slider>();
+    volume->set_range(0, 10);
+    volume->set_value(4);
+    eng::Object* hidden = e.create_object("Hidden", panel);
+    hidden->set_position({1, 2, 3});
+    hidden->set_euler_angles({0, 90, 0});
+    hidden->set_tag("Usable");
+    hidden->set_layer(4);
+    eng::Object* inner = e.create_object("Inner", hidden);
+    hidden->set_active(false);
+
+    const char* reads[] = {
+        R"({"cmd": "read", "path": "Panel", "expect": {"canvas_group": {"alpha": 0.5, "interactable": false, "blocks_raycasts": true},
+            "components": ["CanvasGroup"], "children": ["Label", "Bar", "Ok", "Volume", "Hidden"]}})",
+        R"({"cmd": "read", "path": "Panel/Label", "expect": {"text": "Hi"}})",
+        R"({"cmd": "read", "path": "Panel/Bar", "expect": {"image": {"fill": 0.25, "color": [1, 0, 0, 1], "sprite": null}}})",
+        R"({"cmd": "read", "path": "Panel/Ok", "expect": {"button": {"interactable": true, "accepts_clicks": false}}})",
+        R"({"cmd": "read", "path": "Panel/Volume", "expect": {"slider": {"value": 4, "min": 0, "max": 10}}})",
+        R"({"cmd": "read", "path": "Panel/Hidden", "expect": {"exists": true, "active_self": false, "active": false,
+            "position": [1, 2, 3], "rotation": [0, 90, 0], "tag": "Usable", "layer": 4}})",
+        R"({"cmd": "read", "path": "Panel/Hidden/Inner", "expect": {"active_self": true, "active": false}})",
+        R"({"cmd": "read", "path": "Panel/Gone", "expect": {"exists": false}})",
+    };
+    for (const char* line : reads) result(line);
+    e.destroy(inner);
+    result(R"({"cmd": "step", "frames": 1})");
+    result(R"({"cmd": "read", "path": "Panel/Hidden/Inner", "expect": {"exists": false}})");
+}
+
+TEST_F(DriverTest, FieldsReadAsSceneFilesSpellThem) {
+    load_level();
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->length = 1;
+    engine().assets().add<eng::AudioClip>("shot", clip);
+    engine().create_object("Speaker")->add_component<eng::AudioSource>()->clip = clip;
+
+    const char* reads[] = {
+        R"({"cmd": "field", "path": "Controller", "component": "GameplayController", "field": "Player", "expect": "Rig/FPS Player"})",
+        R"({"cmd": "field", "path": "Controller", "component": "GameplayController", "field": "BulletHit", "expect": null})",
+        R"({"cmd": "field", "path": "Controller", "component": "GameplayController", "field": "AllLevels",
+            "expect": [{"PlayerStartPose": "Poses/Start0", "LevelObj": "Levels/Level0"},
+                       {"PlayerStartPose": "Poses/Start1", "LevelObj": "Levels/Level1"}]})",
+        R"({"cmd": "field", "path": "Manager", "component": "GameManager", "field": "gameState", "expect": "Gameplay"})",
+        R"({"cmd": "field", "path": "Canvas/Pause/Slider", "component": "Slider", "field": "on_value_changed",
+            "expect": [{"target": "Canvas/Pause", "component": "LevelPause", "operation": "updateSliderValue", "dynamic": true}]})",
+        R"({"cmd": "field", "path": "Speaker", "component": "AudioSource", "expect": {"clip": "shot", "loop": false}})",
+    };
+    for (const char* line : reads) result(line);
+}
+
+}  // namespace
+}  // namespace driver_test
