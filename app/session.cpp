@@ -9,6 +9,7 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/process_state.h"
+#include "game/mission/game_manager.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 
@@ -94,7 +95,14 @@ int run_headless(const Options& options) {
     }
     for (long long i = 0; i < frames && !e.device().quit_requested(); ++i) e.advance(options.frame_time);
     std::cout << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \""
-              << e.scene_name() << "\", " << e.objects().size() << " objects\n";
+              << e.scene_name() << "\", " << e.objects().size() << " objects\n"
+              << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
+              << e.prefs().get_int("TotalLevels") << '\n';
+    if (game::GameManager* level = game::GameManager::instance.get()) {
+        eng::Value state = eng::Codec<game::GameState>::write(level->gameState, nullptr);
+        std::cout << "level: " << (state.is_string() ? state.as_string() : "?") << ", player health "
+                  << level->playerHealth << '\n';
+    }
     return 0;
 }
 
