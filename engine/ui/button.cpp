@@ -9,6 +9,7 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.field("on_click", &Button::on_click);
     t.field("rect", &Button::rect);
     t.state("listeners", &Button::listeners_);
+    t.state("clicking", &Button::clicking_);
     t.op("click", &Button::click);
 }
 
@@ -16,11 +17,18 @@ bool Button::accepts_clicks() const { return is_active_and_enabled() && interact
 
 bool Button::click() {
     if (!accepts_clicks()) return false;
+    // A handler that clicks this same button again (a scene wired to itself) would never end.
+    if (clicking_) {
+        engine().log().warning("Button on \"" + object().path() + "\": a click handler clicked it again; ignored");
+        return false;
+    }
+    clicking_ = true;
     // Handlers may rewire or destroy this button; run the handlers as they were when the click came.
     auto bindings = on_click;
     auto listeners = listeners_;
     for (auto& b : bindings) call_binding(b);
     for (auto& l : listeners) l();
+    clicking_ = false;
     return true;
 }
 

@@ -117,6 +117,7 @@ public:
 
 private:
     std::vector<std::function<void()>> listeners_;
+    bool clicking_ = false;
 };
 
 class Slider : public Component {

@@ -111,6 +111,16 @@ TEST_F(Widgets, ClickRunsSceneBindingsThenListenersAndRewiringTakesEffectNextCli
     EXPECT_EQ(button->click_listener_count(), 1u);
 }
 
+TEST_F(Widgets, AButtonWiredToClickItselfRunsOnceInsteadOfForever) {
+    Object* o = engine.create_object("Loop");
+    auto* button = o->add_component<eng::Button>();
+    button->on_click = {{o, "Button", "click", {}, false}, binding("Poke")};
+    EXPECT_TRUE(button->click());
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"Poke"}));
+    EXPECT_TRUE(logged("clicked it again"));
+    EXPECT_TRUE(button->click()) << "and the button still works afterwards";
+}
+
 TEST_F(Widgets, SliderKeepsItsValueInRange) {
     struct Case {
         float min, max;
