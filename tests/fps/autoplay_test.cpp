@@ -73,8 +73,10 @@ TEST(AutoplayOnTheShippedRig, ShootsAnEnemyWithTheStartingPistol) {
     fps::register_fps_components();
     eng::register_type<DamageRecorder>();
     eng::Engine engine;
-    const auto problems = eng::load_content(engine, SHOOTER_SOURCE_DIR "/assets");
-    ASSERT_TRUE(problems.empty()) << problems.front();
+    // Only the package's components are registered here, so the game's own templates cannot load;
+    // the rig must.
+    for (const auto& problem : eng::load_content(engine, SHOOTER_SOURCE_DIR "/assets"))
+        EXPECT_EQ(problem.find("fps_player"), std::string::npos) << problem;
     auto rig = engine.assets().find<eng::Template>("fps_player");
     ASSERT_TRUE(rig);
 
