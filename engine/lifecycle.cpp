@@ -57,8 +57,6 @@ Object* Engine::create_object(std::string name, Object* parent) {
     return raw;
 }
 
-void Engine::register_object(Object*) {}
-
 void Engine::on_component_added(Component& c) {
     auto& in = *internals_;
     std::uint32_t hooks = c.engine_state().hooks;

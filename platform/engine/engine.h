@@ -149,7 +149,6 @@ public:
     // --- used by Object and Component
     struct Internals;
     Internals& internals() { return *internals_; }
-    void register_object(Object* object);
     void on_component_added(Component& c);
     void on_activation_changed(Object& object);
 
