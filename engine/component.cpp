@@ -13,6 +13,8 @@ bool Component::is_active_and_enabled() const {
     return enabled_ && object_ && object_->active_in_hierarchy() && !state_.destroy_pending;
 }
 
+bool Component::being_destroyed() const { return state_.destroy_pending || (object_ && object_->destroying()); }
+
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -54,15 +54,15 @@ void LoadsAds::on_enabled() {
     if (kit != subscribed_kit_) subscriptions_.clear();  // ids of another kit mean nothing to this one
     subscribed_kit_ = kit;
     // The events come on the kit's thread; the handlers run on the main thread, and only while this
-    // component exists.
+    // component exists and is not on its way out (an event may arrive in the frame it is destroyed).
     eng::Ref<LoadsAds> self(this);
     subscriptions_.push_back(kit->subscribe_interstitial_cached(
         on_main_thread(std::function<void(std::string)>([self](const std::string& location) {
-            if (LoadsAds* s = self.get()) s->didCacheInterstitial(location);
+            if (LoadsAds* s = self.get(); s && !s->being_destroyed()) s->didCacheInterstitial(location);
         }))));
     subscriptions_.push_back(kit->subscribe_interstitial_failed(on_main_thread(
         std::function<void(std::string, kits::ChartboostError)>([self](const std::string& location, kits::ChartboostError e) {
-            if (LoadsAds* s = self.get()) s->didFailToLoadInterstitial(location, e);
+            if (LoadsAds* s = self.get(); s && !s->being_destroyed()) s->didFailToLoadInterstitial(location, e);
         }))));
 }
 

@@ -60,6 +60,8 @@ public:
     void set_enabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     bool is_active_and_enabled() const;
+    // It or its object has been destroyed and goes at the end of this frame.
+    bool being_destroyed() const;
 
     // Delayed calls of a named operation of this component, on the scaled game clock. An unknown name
     // is logged and ignored. Pending calls are dropped when the object is destroyed.
