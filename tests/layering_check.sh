@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Game code may include only platform/ headers, its own subsystem's headers and the standard library.
-# game/shared/ holds the few values the subsystems share (the kill counter); every subsystem may include it.
+# game/shared/ holds the few values the subsystems share (the kill counter); every subsystem may include it,
+# and the ad facade game/ads/monotization.h, the one door through which every screen asks for ads.
 # Files directly in game/ (the list of every subsystem's registrations) may include the subsystems.
 set -u
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ while IFS= read -r f; do
   [ "$(echo "$f" | tr -cd / | wc -c)" -eq 1 ] && top=yes
   while IFS= read -r inc; do
     case "$inc" in
-      platform/*|"game/$sub/"*|game/shared/*) ;;
+      platform/*|"game/$sub/"*|game/shared/*|game/ads/monotization.h) ;;
       game/*) [ -n "$top" ] || { echo "$f includes \"$inc\": game code may include only platform/ and game/$sub/"; status=1; } ;;
       *) echo "$f includes \"$inc\": game code may include only platform/ and game/$sub/"; status=1 ;;
     esac

@@ -1,4 +1,5 @@
 #include "game/combat/gun_data_manager.h"
+#include "game/ads/monotization.h"
 
 #include <string>
 
@@ -32,11 +33,6 @@ void add_reserve(fps::WeaponSlot* w, int bullets) {
     fps::WeaponValues v = w->values();
     v.reserve += bullets;
     w->set_values(v);
-}
-
-// The ad facade's requests, as it sends them: by name to the object "Main Camera".
-void ad_request(eng::Engine& engine, const char* operation, const eng::Value& argument = {}) {
-    if (eng::Object* camera = engine.find("Main Camera")) camera->send(operation, argument);
 }
 
 }  // namespace
@@ -118,9 +114,9 @@ void GunDataManager::setWwaponobj() {
 }
 
 void GunDataManager::getBullets() {
-    ad_request(engine(), "LoadAd");
+    Monotization::LoadAds();
     if (engine().device().reachability != eng::Reachability::NotReachable) {
-        ad_request(engine(), "ShowAd", true);
+        Monotization::ShowAds(true);
         // The reward does not wait for the ad to finish.
         if (fps::WeaponList* list = weapons()) add_reserve(list->current_weapon(), bonus_bullets);
     } else {
@@ -128,7 +124,7 @@ void GunDataManager::getBullets() {
         if (netPanel) netPanel->set_active(true);
         invoke("netPaneldisable", 1.5f);
     }
-    ad_request(engine(), "LoadAd");
+    Monotization::LoadAds();
 }
 
 void GunDataManager::netPaneldisable() {

@@ -1,5 +1,6 @@
 // The controller's start of a level, its read-outs and the player's damage feedback.
 #include "game/mission/gameplay_controller.h"
+#include "game/ads/monotization.h"
 
 #include <string>
 
@@ -157,7 +158,7 @@ void GameplayController::ActivateLevel(int sLevel) {
 
 void GameplayController::on_first_active() {
     set_text(kills, "0");
-    outside::LoadAds(engine());
+    Monotization::LoadAds();
     if (GameManager* manager = GameManager::instance.get(); manager && _selectedLevel)
         manager->setCurrentLevel(*_selectedLevel);
     else
@@ -168,10 +169,7 @@ void GameplayController::on_first_active() {
 
 void GameplayController::on_frame() {
     // Dead enemies are destroyed a second after their death, and switched-off level parts do not count.
-    int present = 0;
-    for (eng::Object* o : engine().objects())
-        if (o->tag() == "enemy_soldier" && o->active_in_hierarchy() && !o->destroying()) ++present;
-    b = present;
+    b = static_cast<int>(engine().find_all_with_tag("enemy_soldier").size());
     if (b == 0) {
         set_text(kills, "0");
         terrorist_kill_count = 0;

@@ -1,5 +1,6 @@
 // The controller's end of a level, its pause toggle and the end screens' buttons.
 #include "game/mission/game_data.h"
+#include "game/ads/monotization.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "game/mission/outside_calls.h"
@@ -46,14 +47,14 @@ void GameplayController::GamePause() {
     if (gamePaused) {
         if (_levelPaused) _levelPaused->set_active(true);
         if (a) {
-            outside::ShowAds(engine(), true);
+            Monotization::ShowAds(true);
             a = false;
         }
         engine().set_time_scale(0);
         return;
     }
     if (_levelPaused) _levelPaused->set_active(false);
-    outside::LoadAds(engine());
+    Monotization::LoadAds();
     a = true;
     engine().set_time_scale(1);
     // Only the pause itself is undone: a level won or lost while paused (the slow-motion window runs on

@@ -1,4 +1,5 @@
 #include "game/mission/level_complete.h"
+#include "game/ads/monotization.h"
 
 #include "game/mission/outside_calls.h"
 
@@ -19,7 +20,7 @@ void LevelComplete::on_first_active() {
 }
 
 void LevelComplete::Delayads() {
-    outside::ShowAds(engine(), true);
+    Monotization::ShowAds(true);
     invoke("Delaybuttons", 2.0f);
 }
 

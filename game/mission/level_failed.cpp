@@ -1,4 +1,5 @@
 #include "game/mission/level_failed.h"
+#include "game/ads/monotization.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ void LevelFailed::on_enabled() {
 }
 
 void LevelFailed::Delayads() {
-    outside::ShowAds(engine(), true);
+    Monotization::ShowAds(true);
     invoke("Delaybuttons", 2.0f);
 }
 

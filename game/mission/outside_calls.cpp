@@ -4,16 +4,6 @@
 
 namespace game::outside {
 
-namespace {
-void send_to_main_camera(eng::Engine& engine, const char* operation, const eng::Value& argument = {}) {
-    if (eng::Object* camera = engine.find("Main Camera")) camera->send(operation, argument);
-}
-}  // namespace
-
-void LoadAds(eng::Engine& engine) { send_to_main_camera(engine, "LoadAd"); }
-
-void ShowAds(eng::Engine& engine, bool lvlEnd) { send_to_main_camera(engine, "ShowAd", lvlEnd); }
-
 void setWeapon(eng::Engine& engine, int wID, int b) {
     if (auto* loadout = engine.find_component<WeaponLoadout>()) loadout->setWeapon(wID, b);
 }

@@ -1,16 +1,10 @@
 #pragma once
 // The level's requests to subsystems outside mission play, whose headers mission code may not include:
-// the ad facade (sent, as the facade sends it, by name to the object "Main Camera"), the weapon loadout
-// (through its platform interface) and the sound controller (found by its kind name). A missing
-// receiver skips the request.
+// the weapon loadout (through its platform interface) and the sound controller (found by its kind
+// name). A missing receiver skips the request. Ads go through the ad facade, Monotization.
 #include "platform/engine.h"
 
 namespace game::outside {
-
-// The ad facade's LoadAds(): every ad network starts loading an interstitial.
-void LoadAds(eng::Engine& engine);
-// The ad facade's ShowAds(lvlEnd): the first network with an interstitial ready shows it.
-void ShowAds(eng::Engine& engine, bool lvlEnd);
 
 // GunDataManager.setWeapon(wID, b): equip weapon slot wID with b reserve bullets a second later.
 void setWeapon(eng::Engine& engine, int wID, int b);
