@@ -2,6 +2,7 @@
 // The persistent key-value preference store: integers, floats and strings in one flat namespace.
 // A key holds one type at a time; writing a key with another type replaces it. Reading a missing key,
 // or a key that holds another type, gives the caller's fallback (0, 0.0 or "" unless given).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ public:
     virtual void set_string(std::string_view key, std::string_view value) = 0;
     virtual void delete_key(std::string_view key) = 0;
     virtual void delete_all() = 0;
+
+    // Runs `writes` (set_ and delete_ calls on this store) and commits them as one group: a process
+    // killed at any point keeps all of them or none. Used for values that belong together, such as a
+    // won level's unlock and reward or a purchase's ownership flag and price. Groups may nest; the
+    // outermost one commits.
+    virtual void write_together(const std::function<void()>& writes) { writes(); }
 };
 
 }  // namespace eng
