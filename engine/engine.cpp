@@ -18,6 +18,8 @@ Engine::Engine() : internals_(std::make_unique<Internals>()) {
 }
 
 Engine::~Engine() {
+    // Workers still preparing scenes read the registry and assets: they finish before anything goes.
+    internals_->async_loads.clear();
     // Tear down like a final scene change: every object gets its disabled and destroyed calls.
     for (Object* o : roots()) destroy(o);
     flush_destroyed();

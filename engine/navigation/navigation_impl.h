@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,19 @@ struct NavAgentState {
     float remaining = 0;
 };
 
+// A mesh built on a worker thread ahead of a scene load, with the input it was built from.
+struct PrebuiltNavMesh {
+    NavGeometry geometry;
+    NavBuildSettings settings;
+    NavMeshPtr mesh;
+    int polygons = 0;
+};
+
+// The walkable input of the given surfaces and obstacles (those enabled, with a valid box); each one
+// left out is passed to warn.
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+                                 const std::function<void(const std::string&)>& warn);
+
 struct Navigation::Impl {
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -62,6 +76,7 @@ struct Navigation::Impl {
     std::vector<NavAgent*> agents;                  // enabled agents, on the mesh or not
     std::vector<std::uint32_t> filter_masks;         // area mask of each crowd filter slot
     bool placements_pending = false;
+    std::unique_ptr<PrebuiltNavMesh> prebuilt;  // taken (or dropped) by the next rebuild
 
     // --- mesh (navigation.cpp)
     void ensure_ready();
