@@ -84,6 +84,7 @@ void Engine::advance(float real_seconds) {
         posted.swap(in.posted);
     }
     for (auto& work : posted) work();
+    prefs_->retry_pending();
 
     // 1. first-active calls
     auto starts = std::move(in.pending_starts);
