@@ -671,7 +671,7 @@ TEST_F(PrefsTest, GroupedWritesCommitTogetherOrNotAtAll) {
 // A child keeps winning levels in groups and is killed at varied moments: every group survives whole.
 TEST_F(PrefsTest, KilledWriterKeepsEveryGroupWhole) {
     std::mt19937 rng(99);
-    const int rounds = 100;
+    const int rounds = 300;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t child = fork();
