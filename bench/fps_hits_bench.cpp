@@ -12,7 +12,7 @@
 #include "fps/player_body.h"
 #include "fps/player_input.h"
 #include "fps/player_look.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace {

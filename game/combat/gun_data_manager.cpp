@@ -39,6 +39,7 @@ void add_reserve(fps::WeaponSlot* w, int bullets) {
 
 void GunDataManager::describe(eng::TypeBuilder<GunDataManager>& t) {
     t.name("GunDataManager");
+    t.implements<WeaponLoadout>("WeaponLoadout");
     t.field("GunImage", &GunDataManager::GunImage);
     t.field("GunBullets", &GunDataManager::GunBullets);
     t.field("grenadesTxt", &GunDataManager::grenadesTxt);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/mission/gameplay_controller.h"
-#include "game/mission/player_package.h"
 
 namespace game {
 
 void GameManager::describe(eng::TypeBuilder<GameManager>& t) {
     t.name("GameManager");
+    t.implements<LevelStatus>("LevelStatus");
     t.field("gameState", &GameManager::gameState);
     t.field("playerHealth", &GameManager::playerHealth);
     t.state("gamePlayConrtroller", &GameManager::gamePlayConrtroller);
@@ -49,7 +49,8 @@ void GameManager::setPlayerHealth(float remainingHealth) {
 }
 
 void GameManager::updateTerroristKills() {
-    if (totalTarget == 1) player_package::allowSlomoEffetct(engine(), true, 3.0f);
+    if (totalTarget == 1)
+        if (auto* input = engine().find_component<fps::PlayerInputControls>()) input->allowSlomoEffetct(true, 3.0f);
     totalTarget -= 1;
     if (target_reached()) gameState = GameState::Completed;
     if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(totalTarget, currentLevel ? currentLevel->target : 0);
