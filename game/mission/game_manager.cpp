@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/mission/gameplay_controller.h"
+#include "game/shared/saturate.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void GameManager::on_created() {
 void GameManager::setCurrentLevel(const Level& lvl) {
     currentLevel = lvl;
     totalTarget = lvl.target;
-    if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(totalTarget + 1, lvl.target);
+    if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(saturate(totalTarget + 1LL), lvl.target);
 }
 
 void GameManager::setPlayerHealth(float remainingHealth) {
@@ -51,7 +52,7 @@ void GameManager::setPlayerHealth(float remainingHealth) {
 void GameManager::updateTerroristKills() {
     if (totalTarget == 1)
         if (auto* input = engine().find_component<fps::PlayerInputControls>()) input->allowSlomoEffetct(true, 3.0f);
-    totalTarget -= 1;
+    totalTarget = saturate(totalTarget - 1LL);
     if (target_reached()) gameState = GameState::Completed;
     if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(totalTarget, currentLevel ? currentLevel->target : 0);
 }
