@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/register_components.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics_colliders.h"
 
 namespace {
