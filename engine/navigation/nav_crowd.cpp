@@ -12,6 +12,8 @@ namespace {
 // Longer frames are moved in steps of at most this, so corners are not cut on a hitch.
 constexpr float max_crowd_step = 0.1f;
 
+}  // namespace
+
 // Length of the corner list the crowd steers by, and whether it reaches the end of the path.
 float corner_length(const dtCrowdAgent& ag, bool& reaches_end) {
     float d = 0;
@@ -25,7 +27,6 @@ float corner_length(const dtCrowdAgent& ag, bool& reaches_end) {
     return d;
 }
 
-}  // namespace
 
 void Navigation::Impl::make_crowd(int capacity) {
     crowd.reset(dtAllocCrowd());
@@ -151,6 +152,7 @@ bool Navigation::Impl::place(NavAgent& a) {
         if (index < 0) return false;
     }
     rt.crowd_index = index;
+    rt.corners_fresh = false;
     a.object().set_position(on_mesh + Vec3{0, a.base_offset(), 0});
     rt.placed_at = a.object().position();
     rt.remaining_valid = false;
@@ -171,6 +173,7 @@ void Navigation::Impl::unplace(NavAgent& a) {
     if (crowd && rt.crowd_index >= 0) crowd->removeAgent(rt.crowd_index);
     rt.crowd_index = -1;
     rt.remaining_valid = false;
+    rt.corners_fresh = false;
 }
 
 void Navigation::Impl::follow_teleport(NavAgent& a) {
@@ -195,6 +198,7 @@ void Navigation::Impl::step(float dt) {
     const int steps = static_cast<int>(std::ceil(dt / max_crowd_step));
     for (int i = 0; i < steps; ++i) crowd->update(dt / static_cast<float>(steps), nullptr);
     for (NavAgent* a : agents) {
+        a->nav_state().corners_fresh = true;
         settle_partial_path(*a);
         write_back(*a, dt);
     }

@@ -15,6 +15,9 @@ constexpr int max_path_polys = 256;
 // that the dragged path may have become a detour.
 constexpr float drag_distance = 1.0f;
 constexpr float replan_after_drag = 5.0f;
+// A target closer than this to the one last given keeps the path as it is: agents re-aimed at a moving
+// target every frame look the mesh up again only once it has moved a little.
+constexpr float retarget_distance = 0.25f;
 
 bool pending(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -42,6 +45,7 @@ bool Navigation::Impl::request(NavAgent& a, dtPolyRef ref, Vec3 target) {
     dtCrowdAgent* ag = crowd_agent(a);
     if (!ag) return false;
     auto& rt = a.nav_state();
+    rt.corners_fresh = false;
     const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
     const auto t = to_dt(target);
 
@@ -139,16 +143,24 @@ bool Navigation::Impl::set_destination(NavAgent& a, Vec3 target) {
     follow_teleport(a);
     dtCrowdAgent* ag = crowd_agent(a);
     if (!ag) return refuse("not on the navigation mesh, destination " + describe_point(target) + " ignored");
+    if (rt.wants_destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        distance(target, rt.given) < retarget_distance)
+        return true;
     dtPolyRef ref = 0;
     Vec3 on_mesh;
     const float s = destination_search;
     if (!nearest_poly(target, {s, s, s}, a.area_mask(), ref, on_mesh))
         return refuse("no navigation mesh of its areas near destination " + describe_point(target));
     rt.refusal_logged = false;
-    if (rt.wants_destination && on_mesh == rt.asked && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return true;
+    if (rt.wants_destination && on_mesh == rt.asked && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        rt.given = target;
+        return true;
+    }
     if (!request(a, ref, on_mesh)) return refuse("no path to destination " + describe_point(target));
+    rt.given = target;
     rt.wants_destination = true;
     rt.remaining_valid = false;
+    rt.corners_fresh = false;
     return true;
 }
 
@@ -159,7 +171,12 @@ float Navigation::Impl::remaining_distance(const NavAgent& a) const {
     const dtCrowdAgent* ag = crowd_agent(a);
     if (ag && rt.wants_destination && ag->state == DT_CROWDAGENT_STATE_WALKING) {
         const Vec3 pos = from_dt(ag->npos);
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        bool reaches_end = false;
+        const float along_corners = rt.corners_fresh ? corner_length(*ag, reaches_end) : 0.0f;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && reaches_end) {
+            // The crowd's corners already run to the end of the path.
+            d = along_corners;
+        } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             d = straight_length(*query, pos, from_dt(ag->corridor.getTarget()), ag->corridor.getPath(),
                                 ag->corridor.getPathCount());
         } else if (pending(*ag)) {

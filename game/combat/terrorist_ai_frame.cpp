@@ -8,6 +8,11 @@
 
 namespace game {
 
+namespace {
+// Read only where a decision needs it: it costs a walk along the agent's path.
+float remaining_path(const eng::Ref<eng::NavAgent>& agent) { return agent ? agent->remaining_distance() : 0.0f; }
+}  // namespace
+
 void TerroristAI::on_frame() {
     const float dt = engine().delta_time();
     if (gameManager_.level_over()) {
@@ -38,10 +43,9 @@ void TerroristAI::alerted_frame(float dt) {
         head_for_new_spot();
         return;
     }
-    const float remaining = agent ? agent->remaining_distance() : 0.0f;
     switch (_AlertBehave) {
         case AlertBehave::WAYPOINTS:
-            if (remaining >= arrival_distance) {
+            if (remaining_path(agent) >= arrival_distance) {
                 doRun();
                 CanFire = false;
                 return;
@@ -60,7 +64,7 @@ void TerroristAI::alerted_frame(float dt) {
                 doRun();
                 CanFire = false;
                 set_destination_if_changed(player);
-            } else if (remaining >= arrival_distance) {
+            } else if (remaining_path(agent) >= arrival_distance) {
                 doRun();
                 CanFire = false;
                 if (agent && differs(agent->destination(), tempPose)) {
@@ -84,8 +88,7 @@ void TerroristAI::alerted_frame(float dt) {
 void TerroristAI::unalerted_frame(float dt) {
     switch (_StartBehave) {
         case StartBehave::WALKER: {
-            const float remaining = agent ? agent->remaining_distance() : 0.0f;
-            if (remaining >= arrival_distance) {
+            if (remaining_path(agent) >= arrival_distance) {
                 doWalk();
                 return;
             }
