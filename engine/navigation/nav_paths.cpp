@@ -13,11 +13,16 @@ constexpr int max_path_polys = 256;
 // A destination that moves this little is dragged along the existing path instead of planned anew,
 // so agents chasing a moving target re-plan only when it jumps, or once it has been dragged so far
 // that the dragged path may have become a detour.
+// Agents far from their target may drag further: a detour of a few units on a long way is not seen,
+// and the crowd's own path shortening takes it out as they go.
 constexpr float drag_distance = 1.0f;
-constexpr float replan_after_drag = 5.0f;
+constexpr float replan_after_drag = 5.0f, replan_after_drag_share = 0.5f;
 // A target closer than this to the one last given keeps the path as it is: agents re-aimed at a moving
-// target every frame look the mesh up again only once it has moved a little.
-constexpr float retarget_distance = 0.25f;
+// target every frame look the mesh up again only once it has moved a little, the farther off they
+// are the more (up to drag_distance).
+constexpr float retarget_distance = 0.25f, retarget_share = 0.05f;
+
+float straight_distance(const dtCrowdAgent& ag, Vec3 target) { return distance(from_dt(ag.npos), target); }
 
 bool pending(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -52,7 +57,8 @@ bool Navigation::Impl::request(NavAgent& a, dtPolyRef ref, Vec3 target) {
     // A small move of a reachable target drags the end of the path along.
     const float moved = distance(target, from_dt(ag->targetPos));
     if (!rt.cut_off && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ag->targetRef &&
-        moved <= drag_distance && rt.dragged + moved <= replan_after_drag) {
+        moved <= drag_distance &&
+        rt.dragged + moved <= std::max(replan_after_drag, replan_after_drag_share * straight_distance(*ag, target))) {
         if (ag->corridor.moveTargetPosition(t.data(), query.get(), filter) &&
             distance(from_dt(ag->corridor.getTarget()), target) < 1e-3f) {
             std::copy(t.begin(), t.end(), ag->targetPos);
@@ -144,7 +150,8 @@ bool Navigation::Impl::set_destination(NavAgent& a, Vec3 target) {
     dtCrowdAgent* ag = crowd_agent(a);
     if (!ag) return refuse("not on the navigation mesh, destination " + describe_point(target) + " ignored");
     if (rt.wants_destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        distance(target, rt.given) < retarget_distance)
+        distance(target, rt.given) <
+            std::clamp(retarget_share * straight_distance(*ag, target), retarget_distance, drag_distance / 2))
         return true;
     dtPolyRef ref = 0;
     Vec3 on_mesh;
