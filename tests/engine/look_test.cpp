@@ -2,7 +2,7 @@
 // short-lived objects going away on time.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/look.h"
 
 namespace {
