@@ -93,6 +93,10 @@ private:
 // Every canvas group on object and above it lets input through: interactable and blocking pointer input.
 // Disabled groups do not count.
 bool groups_allow_input(const Object& object);
+// Why a widget would not take a person's touch ("its object is not active", "it is disabled", "it is not
+// interactable", "a canvas group above it does not let input through"), or "" when it would. The
+// automation driver and the desktop front end both judge pointer input by this.
+std::string input_refusal(const Component& widget, bool interactable);
 // The product of the alphas of the enabled canvas groups on object and above it.
 float group_alpha(const Object& object);
 
