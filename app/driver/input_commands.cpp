@@ -37,6 +37,24 @@ eng::Value click(const Request& r, Context& ctx) {
     return true;
 }
 
+// A finger down on a hold button (fire, jump, zoom) and up again.
+eng::Value press(const Request& r, Context& ctx) {
+    eng::Object& o = object_at(ctx, r);
+    auto& button = widget<eng::Button>(o, "Button");
+    if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "presses");
+    if (std::string why = why_no_input(button, button.interactable); !why.empty())
+        throw CommandError("button \"" + o.path() + "\" cannot be pressed: " + why);
+    if (!button.press()) throw CommandError("button \"" + o.path() + "\" is already held");
+    return true;
+}
+
+eng::Value release(const Request& r, Context& ctx) {
+    eng::Object& o = object_at(ctx, r);
+    auto& button = widget<eng::Button>(o, "Button");
+    if (!button.release()) throw CommandError("button \"" + o.path() + "\" is not held");
+    return true;
+}
+
 eng::Value slide(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& slider = widget<eng::Slider>(o, "Slider");
@@ -195,6 +213,8 @@ eng::Value key(const Request& r, Context& ctx) {
 
 void add_input_commands(CommandTable& table) {
     table.push_back({"click", {"path"}, click});
+    table.push_back({"press", {"path"}, press});
+    table.push_back({"release", {"path"}, release});
     table.push_back({"slide", {"path", "value"}, slide});
     table.push_back({"call", {"path", "component", "op", "arg"}, call});
     table.push_back({"joystick", {"path", "axes", "release"}, joystick});

@@ -105,12 +105,22 @@ public:
     bool interactable = true;
     // Scene-wired calls of the click, run before the listeners added in code.
     std::vector<Binding> on_click;
+    // Scene-wired calls of the finger going down on the button and coming up again: what hold buttons
+    // (fire while held) bind. A press is refused like a click; the release of a press always runs, even
+    // when the button stopped taking input meanwhile, so a hold cannot stick.
+    std::vector<Binding> on_press;
+    std::vector<Binding> on_release;
     ScreenRect rect;
 
     // Active in the hierarchy, enabled, interactable, and every canvas group above lets input through.
     bool accepts_clicks() const;
     // Runs the bindings and then the listeners if accepts_clicks(); returns whether it did.
     bool click();
+    // Runs on_press if accepts_clicks() and the button is not already held; returns whether it did.
+    bool press();
+    // Runs on_release if the button is held; returns whether it did.
+    bool release();
+    bool held() const { return held_; }
     void add_click_listener(std::function<void()> listener);
     // Drops every click handler, the scene-wired bindings included, so a panel that rewires its
     // button owns the click alone.
@@ -122,6 +132,7 @@ public:
 private:
     std::vector<std::function<void()>> listeners_;
     bool clicking_ = false;
+    bool held_ = false;
 };
 
 class Slider : public Component {
