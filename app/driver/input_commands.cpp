@@ -42,7 +42,7 @@ eng::Value press(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& button = widget<eng::Button>(o, "Button");
     if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "presses");
-    if (std::string why = why_no_input(button, button.interactable); !why.empty())
+    if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
         throw CommandError("button \"" + o.path() + "\" cannot be pressed: " + why);
     if (!button.press()) throw CommandError("button \"" + o.path() + "\" is already held");
     return true;
