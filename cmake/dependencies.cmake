@@ -20,3 +20,11 @@ add_library(shooter_deps_engine INTERFACE)
 target_link_libraries(shooter_deps_engine INTERFACE
   PkgConfig::BULLET shooter_recast SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
 add_library(shooter::deps_engine ALIAS shooter_deps_engine)
+
+# Web access: libcurl for the client; stb_image for decoding downloaded pictures (header only).
+find_package(CURL REQUIRED)
+find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
+add_library(shooter_stb INTERFACE)
+target_include_directories(shooter_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+# cpp-httplib serves the tests' loopback web servers.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
