@@ -69,6 +69,13 @@ protected:
         s.Get("/corrupt.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(500, '\x42'), "image/png");
         });
+        s.Get("/bad-tables.jpg", [](const httplib::Request&, httplib::Response& res) {
+            // A Huffman table of 512 codes, where a JPEG table holds at most 256.
+            std::string b = "\xFF\xD8\xFF\xC4\x02\x13";
+            b += '\x00';
+            b += std::string(16, '\x20') + std::string(512, '\x01') + "\xFF\xD9";
+            res.set_content(b, "image/jpeg");
+        });
         s.Get("/nine-mib.png", [](const httplib::Request&, httplib::Response& res) { serve_bytes(res, 9 * MiB, false); });
         server.start();
     }
@@ -155,6 +162,7 @@ TEST_F(HostileServer, PicturesAreDecodedWholeAndBrokenOrHugeOnesAreRefused) {
         {"/truncated.png", "cannot be decoded"},
         {"/corrupt.png", "not a PNG or JPEG"},
         {"/ok", "not a PNG or JPEG"},
+        {"/bad-tables.jpg", "broken JPEG tables"},
         {"/nine-mib.png", "larger than 8192 KiB"},
         {"/missing", "answered 404"},
     };
