@@ -2,7 +2,7 @@
 // Web access on libcurl. Requests run on one transfer thread of their own (libcurl's multi interface,
 // so a server that never answers holds up no other request); each outcome is posted to the engine and
 // filled in on the main thread. Every request is held to the limits: time, body size per kind, at
-// most a few redirects and only to http or https, pictures of bounded size in PNG or JPEG.
+// most a few redirects and only to http or https, PNG pictures of bounded size.
 //
 // An engine system: add it to the engine it posts to; the engine destroys it, and with it the thread,
 // before anything else of the engine goes.

@@ -13,63 +13,14 @@ thread_local std::size_t allocation_cap = 0;
 void* capped_malloc(std::size_t n) { return n <= allocation_cap ? std::malloc(n) : nullptr; }
 void* capped_realloc(void* p, std::size_t n) { return n <= allocation_cap ? std::realloc(p, n) : nullptr; }
 
-// This stb_image does not check that a JPEG Huffman table has at most 256 codes and writes past the
-// table when it has more: every table is checked here before the decoder sees the file. Walks the
-// markers, stepping over entropy-coded data, up to the end of the picture.
-enum class Jpeg { Fits, NotJpeg, Broken };
-Jpeg check_jpeg_tables(std::string_view b) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
-    // The start-of-image marker, after any fill bytes, as the decoder reads it.
-    std::size_t pos = 0;
-    while (pos < b.size() && at(pos) == 0xFF) ++pos;
-    if (pos == 0 || pos >= b.size() || at(pos) != 0xD8) return Jpeg::NotJpeg;
-    ++pos;
-    bool in_scan = false;
-    while (pos + 1 < b.size()) {
-        if (at(pos) != 0xFF) {
-            if (!in_scan) return Jpeg::Broken;
-            ++pos;
-            continue;
-        }
-        const unsigned char m = at(pos + 1);
-        if (m == 0xFF) {  // fill byte
-            ++pos;
-            continue;
-        }
-        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {  // stuffed byte, restart, TEM
-            pos += 2;
-            continue;
-        }
-        if (m == 0xD9) return Jpeg::Fits;  // end of image
-        if (pos + 3 >= b.size()) return Jpeg::Broken;
-        const std::size_t length = (static_cast<std::size_t>(at(pos + 2)) << 8) | at(pos + 3);
-        if (length < 2 || pos + 2 + length > b.size()) return Jpeg::Broken;
-        if (m == 0xC4) {
-            std::size_t t = pos + 4;
-            const std::size_t end = pos + 2 + length;
-            while (t < end) {
-                if (t + 17 > end) return Jpeg::Broken;
-                std::size_t codes = 0;
-                for (std::size_t i = 1; i <= 16; ++i) codes += at(t + i);
-                if (codes > 256 || t + 17 + codes > end) return Jpeg::Broken;
-                t += 17 + codes;
-            }
-        }
-        in_scan = m == 0xDA;
-        pos += 2 + length;
-    }
-    return Jpeg::Fits;  // cut short: the decoder reports that itself
-}
-
 bool is_png(std::string_view b) { return b.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)); }
 }  // namespace
 
-// Only the two formats promotion pictures come in: less decoder for hostile bytes to reach. Static, so
-// no other stb_image in the program can clash with ours.
+// PNG only: fuzzing found this stb_image's JPEG decoder writing and reading out of bounds on hostile
+// files, and pictures come from a server. Static, so no other stb_image in the program can clash.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
@@ -94,19 +45,15 @@ std::shared_ptr<const eng::Sprite> decode_picture(std::string_view bytes, int ma
         return nullptr;
     }
     if (!is_png(bytes)) {
-        // Everything else goes to the JPEG decoder, which must not see tables that overflow it.
-        const Jpeg jpeg = check_jpeg_tables(bytes);
-        if (jpeg != Jpeg::Fits) {
-            error = jpeg == Jpeg::NotJpeg ? "not a PNG or JPEG picture" : "the picture cannot be decoded: broken JPEG tables";
-            return nullptr;
-        }
+        error = "not a PNG picture";
+        return nullptr;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     allocation_cap = 1024 * 1024;  // reading the header needs little
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        error = "not a PNG or JPEG picture";
+        error = "not a PNG picture";
         return nullptr;
     }
     if (width <= 0 || height <= 0 || width > max_side || height > max_side) {

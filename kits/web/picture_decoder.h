@@ -1,5 +1,5 @@
 #pragma once
-// Decodes a downloaded PNG or JPEG into a sprite carrying its RGBA pixels. Other formats, broken data
+// Decodes a downloaded PNG into a sprite carrying its RGBA pixels. Other formats, broken data
 // and pictures wider or taller than max_side are refused with a reason; the size is read from the
 // header before anything is decoded, so a huge picture costs no memory.
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The web access on libcurl against real servers on 127.0.0.1: good answers arrive on the main thread,
 // and every hostile answer (errors, huge or endless bodies, silence, redirects off http, broken or huge
-// pictures) ends the request failed within its limits, holding no more than its size cap.
+// pictures, anything but PNG) ends the request failed within its limits, holding no more than its size cap.
 #include "tests/kits/web_fixture.h"
 
 #include <atomic>
@@ -149,20 +149,17 @@ TEST_F(HostileServer, PicturesAreDecodedWholeAndBrokenOrHugeOnesAreRefused) {
     const std::uint8_t* p = png->picture->pixels->data() + (1 * 3 + 2) * 4;
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{2, 1, 7, 255}));
 
-    auto jpeg = world.fetch(server.url("/picture.jpg"), WebBody::Picture);
-    ASSERT_TRUE(jpeg->ok) << jpeg->error;
-    EXPECT_EQ(jpeg->picture->width, 16);
-
     const struct {
         const char* path;
         const char* error;
     } cases[] = {
         {"/wide.png", "5000 x 2 pixels; at most 4096 x 4096"},
-        {"/claims-huge.png", "not a PNG or JPEG"},
+        {"/claims-huge.png", "not a PNG"},
         {"/truncated.png", "cannot be decoded"},
-        {"/corrupt.png", "not a PNG or JPEG"},
-        {"/ok", "not a PNG or JPEG"},
-        {"/bad-tables.jpg", "broken JPEG tables"},
+        {"/corrupt.png", "not a PNG"},
+        {"/ok", "not a PNG"},
+        {"/picture.jpg", "not a PNG"},
+        {"/bad-tables.jpg", "not a PNG"},
         {"/nine-mib.png", "larger than 8192 KiB"},
         {"/missing", "answered 404"},
     };
