@@ -58,6 +58,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
     e.set_build_list(settings->scenes);
+    e.add_system(game_settings(*settings));
     // Headless runs keep what would have been spoken and which targets would have had arrows.
     e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());

@@ -14,6 +14,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine() : internals_(std::make_unique<Internals>()) {
     prefs_ = open_prefs(":memory:", [this](const std::string& line) { log_.error(line); });
+    device_.set_log(&log_);
     g_current = this;
 }
 

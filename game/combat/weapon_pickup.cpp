@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/shared/saturate.h"
 #include "platform/engine/physics.h"
 #include "platform/offscreen_indicator.h"
 
@@ -59,7 +60,7 @@ void WeaponPickup::PickUpItem() {
     fps::WeaponValues w = gun->values();
     if (w.owned) {
         if (w.reserve < w.max_reserve && removeOnUse && w.melee_swing_delay == 0) {
-            w.reserve = std::min(w.reserve + w.magazine_size, w.max_reserve);
+            w.reserve = std::min(saturate(static_cast<long long>(w.reserve) + w.magazine_size), w.max_reserve);
             gun->set_values(w);
             RemovePickup();
         } else {

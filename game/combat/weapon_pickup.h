@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/ui.h"
 #include "platform/player_package.h"

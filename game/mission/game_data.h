@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/mission/level.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

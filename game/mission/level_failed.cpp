@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/mission/game_data.h"
-#include "game/mission/outside_calls.h"
 #include "game/mission/progress.h"
 #include "game/mission/saved_keys.h"
 

@@ -1,16 +1,9 @@
 #include "game/mission/progress.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "game/mission/saved_keys.h"
+#include "game/shared/saturate.h"
 
 namespace game::progress {
-
-namespace {
-// Saved values can be anything an older build or a hand-edited store left; sums stay in range.
-int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-}  // namespace
 
 void save_win(eng::Prefs& prefs, int level_count, int reward) {
     long long total = prefs.get_int(keys::TotalLevels);

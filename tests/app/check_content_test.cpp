@@ -45,4 +45,41 @@ TEST(CheckContent, EveryProblemIsPrintedAndTheRunFails) {
     fs::remove_all(dir);
 }
 
+// Looks are scene data like any component: every shape and field form is accepted, and a wrong shape
+// or an unknown texture is a problem naming the field.
+TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "check_content_looks_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
+    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    for (const char* scene : {"Startup", "MainMenu", "Loading 1", "CutScene"})
+        write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    write("scenes/RuinsGame.json", R"({"objects": [
+      {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Lighting", "fields": {"fog_start": 10, "fog_end": 90}}]},
+      {"name": "Eye", "components": [{"type": "Camera", "fields": {"field_of_view": 70, "priority": 2}}]},
+      {"name": "Ground", "components": [{"type": "Look", "fields": {"shape": "plane", "size": [90, 0, 90],
+        "color": [0.4, 0.5, 0.3], "texture": "grass", "texture_repeat": [30, 30]}}]},
+      {"name": "Ball", "components": [{"type": "Look", "fields": {"shape": "sphere", "center": [0, 1, 0], "unlit": true,
+        "color": [1, 1, 0, 0.5]}}]},
+      {"name": "Can", "components": [{"type": "Look", "fields": {"shape": "cylinder"}}, {"type": "Look", "fields": {"shape": "capsule"}}]},
+      {"name": "Crate", "components": [{"type": "Look"}, {"type": "Lifetime", "fields": {"seconds": 0.5}}]}]})");
+    write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Look", "fields": {"shape": "cone"}}]})");
+    write("templates/Bare.json", R"({"name": "Bare", "components": [{"type": "Look", "fields": {"texture": "nowhere"}}]})");
+    write("assets.json", R"({"Sprite": {"grass": {"width": 64, "height": 64}}})");
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(dir.string(), out), 1);
+    std::string d = dir.string();
+    for (const std::string& line : {
+             d + "/templates/Bad.json: object \"Bad\" component \"Look\" field \"shape\": unknown name \"cone\"",
+             d + "/templates/Bare.json: object \"Bare\" component \"Look\" field \"texture\"",
+             std::string("content check of ") + d + ": 5 scenes, 2 templates, 2 problems",
+         })
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+    fs::remove_all(dir);
+}
+
 }  // namespace

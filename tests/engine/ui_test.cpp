@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace {

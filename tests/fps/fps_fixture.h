@@ -15,7 +15,7 @@
 #include "fps/register.h"
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/template.h"
 #include "platform/engine/ui.h"

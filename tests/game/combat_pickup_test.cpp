@@ -1,5 +1,7 @@
 // Weapon pickups on the player package's real weapon inventory: topping up a gun the player has,
 // taking a new one within the carry limit, and the timed removal of a dropped gun.
+#include <climits>
+
 #include "fps/player_look.h"
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
@@ -96,6 +98,16 @@ TEST_F(Pickups, AGunThePlayerHasTopsUpItsReserveByAMagazineOrSaysItIsFull) {
     const auto& heard_at = eng::audio(engine).log().events().back().placement;
     EXPECT_EQ(heard_at.position, (Vec3{0, 0.5f, 2}));
     EXPECT_EQ(heard_at.max_distance, 500);
+}
+
+TEST_F(Pickups, ATopUpNearTheIntegerLimitSaturates) {
+    build([&](std::vector<fps::Weapon*>& g, game::WeaponPickup&, fps::WeaponInventory&) {
+        g[2]->weapon_values.owned = true;
+        g[2]->weapon_values.max_reserve = INT_MAX;
+        g[2]->weapon_values.reserve = INT_MAX - 10;
+    });
+    pickup_object->send("PickUpItem");
+    EXPECT_EQ(guns[2]->values().reserve, INT_MAX);
 }
 
 TEST_F(Pickups, ANewGunAtTheCarryLimitTakesThePlaceOfAnother) {
