@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "game/menus/menu_log.h"
-#include "game/shared/cash.h"
+#include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
@@ -72,7 +71,7 @@ void buyGuns::gunBuyButton(int any) {
     static constexpr Offer offers[] = {{500, keys::Gun1Bought, &buyGuns::lookimg1},
                                        {1000, keys::Gun2Bought, &buyGuns::lookimg2}};
     if (any != 1 && any != 2) {
-        menus::warn(*this, "buyGuns", "no gun " + std::to_string(any) + " in this shop");
+        warn("no gun " + std::to_string(any) + " in this shop");
         return;
     }
     const Offer& o = offers[any - 1];
@@ -80,7 +79,7 @@ void buyGuns::gunBuyButton(int any) {
     const int coins = prefs.get_int(keys::highScoreCoin);
     if (coins < o.price) return;
     prefs.write_together([&] {
-        prefs.set_int(keys::highScoreCoin, saturated_sum(coins, -o.price));
+        prefs.set_int(keys::highScoreCoin, saturate(static_cast<long long>(coins) - o.price));
         prefs.set_int(o.flag, 1);
     });
     set(this->*o.picture, false);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/menus/menu_log.h"
 #include "game/menus/start_panel.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -32,7 +31,7 @@ eng::Routine LevelSlectionManager::show_unlocked() {
     if (n >= 0 && n < static_cast<int>(imageButton.size()) && imageButton[static_cast<std::size_t>(n)])
         imageButton[static_cast<std::size_t>(n)]->set_active(true);
     else if (once)
-        menus::warn(*this, "LevelSlectionManager", "\"unlockNum\" " + std::to_string(n) + " names no highlight");
+        warn("\"unlockNum\" " + std::to_string(n) + " names no highlight");
     once = false;
 }
 

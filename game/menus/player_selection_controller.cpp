@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "game/menus/menu_log.h"
-#include "game/shared/cash.h"
+#include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
@@ -49,7 +48,7 @@ void PlayerSelectionController::PlayerSelection(int choice) {
             if (playerModels) playerModels->set_active(true);
             if (NotEnoughCashPanel) NotEnoughCashPanel->set_active(false);
             break;
-        default: menus::warn(*this, "PlayerSelectionController", "no choice " + std::to_string(choice)); break;
+        default: warn("no choice " + std::to_string(choice)); break;
     }
 }
 
@@ -67,8 +66,7 @@ void PlayerSelectionController::set(const std::vector<eng::Ref<eng::Object>>& li
 
 void PlayerSelectionController::next() {
     if (!browsable(selectedPlayer) || !browsable(selectedPlayer + 1)) {
-        menus::warn(*this, "PlayerSelectionController",
-                    "no character after " + std::to_string(selectedPlayer) + "; selection unchanged");
+        warn("no character after " + std::to_string(selectedPlayer) + "; selection unchanged");
         return;
     }
     selectedPlayer += 1;
@@ -81,8 +79,7 @@ void PlayerSelectionController::next() {
 
 void PlayerSelectionController::previous() {
     if (!browsable(selectedPlayer) || !browsable(selectedPlayer - 1)) {
-        menus::warn(*this, "PlayerSelectionController",
-                    "no character before " + std::to_string(selectedPlayer) + "; selection unchanged");
+        warn("no character before " + std::to_string(selectedPlayer) + "; selection unchanged");
         return;
     }
     set(PlayersList, selectedPlayer, false);
@@ -97,12 +94,11 @@ void PlayerSelectionController::previous() {
 
 void PlayerSelectionController::PurchaseUpdate(int purchaseBtn) {
     if (purchaseBtn < 0 || purchaseBtn > last_character) {
-        menus::warn(*this, "PlayerSelectionController", "no character " + std::to_string(purchaseBtn));
+        warn("no character " + std::to_string(purchaseBtn));
         return;
     }
     if (purchaseBtn >= static_cast<int>(purchaseButtons.size())) {
-        menus::warn(*this, "PlayerSelectionController",
-                    "purchaseButtons has no entry " + std::to_string(purchaseBtn) + "; nothing hidden");
+        warn("purchaseButtons has no entry " + std::to_string(purchaseBtn) + "; nothing hidden");
         return;
     }
     const bool owned = purchaseBtn == 0 || engine().prefs().get_int(for_sale[purchaseBtn - 1].key) == 1;
@@ -111,7 +107,7 @@ void PlayerSelectionController::PurchaseUpdate(int purchaseBtn) {
 
 void PlayerSelectionController::purchaseController(int Pur_Choice) {
     if (Pur_Choice < 0 || Pur_Choice > 2) {
-        menus::warn(*this, "PlayerSelectionController", "no purchase choice " + std::to_string(Pur_Choice));
+        warn("no purchase choice " + std::to_string(Pur_Choice));
         return;
     }
     const Character& c = for_sale[Pur_Choice];
@@ -122,7 +118,7 @@ void PlayerSelectionController::purchaseController(int Pur_Choice) {
         if (playerModels) playerModels->set_active(false);
         return;
     }
-    totalCash = saturated_sum(totalCash, -c.price);
+    totalCash = saturate(static_cast<long long>(totalCash) - c.price);
     prefs.write_together([&] {
         prefs.set_int(c.key, 1);
         prefs.set_int(keys::TotalCash, totalCash);

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "game/menus/menu_log.h"
-#include "game/shared/cash.h"
+#include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
@@ -35,7 +34,7 @@ void PlayerSelectionManger::click() {
 
 void PlayerSelectionManger::hide(const std::vector<eng::Ref<eng::Object>>& list, std::size_t index) {
     if (index < list.size() && list[index]) list[index]->set_active(false);
-    else menus::warn(*this, "PlayerSelectionManger", "buyButtons has no entry " + std::to_string(index));
+    else warn("buyButtons has no entry " + std::to_string(index));
 }
 
 void PlayerSelectionManger::UnlockPlayers() {
@@ -58,7 +57,7 @@ void PlayerSelectionManger::buy(int threshold, int price, int unlocked, std::siz
     eng::Prefs& prefs = engine().prefs();
     const int coins = prefs.get_int(keys::highScoreCoin);
     if (coins < threshold) return;
-    const int left = saturated_sum(coins, -price);
+    const int left = saturate(static_cast<long long>(coins) - price);
     prefs.write_together([&] {
         prefs.set_int(keys::unlockPlayerNum, unlocked);
         prefs.set_int(keys::highScoreCoin, left);

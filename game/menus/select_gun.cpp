@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/menus/menu_log.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
@@ -16,7 +15,7 @@ void SelectGun::describe(eng::TypeBuilder<SelectGun>& t) {
 void SelectGun::SelectGunButton(int any) {
     static constexpr const char* flags[] = {keys::Gun1, keys::Gun2, keys::Gun3};
     if (any < 1 || any > 3) {
-        menus::warn(*this, "SelectGun", "no gun " + std::to_string(any) + " to select");
+        warn("no gun " + std::to_string(any) + " to select");
         return;
     }
     engine().prefs().set_int(flags[any - 1], 1);

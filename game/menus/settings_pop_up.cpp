@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/menus/constant.h"
-#include "game/menus/menu_log.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
@@ -28,7 +27,7 @@ void SettingsPopUp::on_first_active() { UI_Update(); }
 void SettingsPopUp::show(const eng::Ref<eng::Image>& image, std::size_t sprite) {
     if (!image) return;
     if (sprite >= btnImgList.size()) {
-        menus::warn(*this, "SettingsPopUp", "btnImgList has no sprite " + std::to_string(sprite) + "; icon unchanged");
+        warn("btnImgList has no sprite " + std::to_string(sprite) + "; icon unchanged");
         return;
     }
     image->override_sprite = btnImgList[sprite];

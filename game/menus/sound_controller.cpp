@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/menus/constant.h"
-#include "game/menus/menu_log.h"
 #include "platform/engine/engine.h"
 
 namespace game {
@@ -17,6 +16,7 @@ const SoundController::OperationGate SoundController::gates[10] = {
 
 void SoundController::describe(eng::TypeBuilder<SoundController>& t) {
     t.name("SoundController");
+    t.implements<SoundControls>("SoundControls");
     t.field("menuMusic", &SoundController::menuMusic);
     t.field("btnClickSound", &SoundController::btnClickSound);
     t.field("ingameMusic", &SoundController::ingameMusic);
@@ -62,7 +62,7 @@ bool SoundController::open(Gate gate) const {
 void SoundController::one_shot(const std::shared_ptr<const eng::AudioClip>& clip, Gate gate, const char* what) {
     if (!open(gate)) return;
     if (!audioPlayOneShoot) {
-        menus::warn(*this, "SoundController", std::string("audioPlayOneShoot is not set; ") + what + " not played");
+        warn(std::string("audioPlayOneShoot is not set; ") + what + " not played");
         return;
     }
     audioPlayOneShoot->play_one_shot(clip, 1.0f);
@@ -71,7 +71,7 @@ void SoundController::one_shot(const std::shared_ptr<const eng::AudioClip>& clip
 void SoundController::loop(const std::shared_ptr<const eng::AudioClip>& clip, const char* what) {
     if (!open(Gate::Music)) return;
     if (!audioLoop) {
-        menus::warn(*this, "SoundController", std::string("audioLoop is not set; ") + what + " not played");
+        warn(std::string("audioLoop is not set; ") + what + " not played");
         return;
     }
     audioLoop->clip = clip;

@@ -4,6 +4,7 @@
 // survives scene changes; copies brought in by later scenes remove themselves.
 #include <memory>
 
+#include "game/shared/sound_controls.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -11,7 +12,7 @@
 
 namespace game {
 
-class SoundController : public eng::Component {
+class SoundController : public eng::Component, public SoundControls {
 public:
     std::shared_ptr<const eng::AudioClip> menuMusic;
     std::shared_ptr<const eng::AudioClip> btnClickSound;
@@ -28,14 +29,14 @@ public:
     // The live controller, or empty.
     static inline eng::Ref<SoundController> instance_;
 
-    void MenuMusicPlay();
-    void InGamePlay();
-    void StopMusicPlay();
-    void ButtonClickPlay();
-    void PlayButtonClickPlay();
-    void RewardSoundPlay();
-    void GameOverSound();
-    void GameComplete();
+    void MenuMusicPlay() override;
+    void InGamePlay() override;
+    void StopMusicPlay() override;
+    void ButtonClickPlay() override;
+    void PlayButtonClickPlay() override;
+    void RewardSoundPlay() override;
+    void GameOverSound() override;
+    void GameComplete() override;
     void CashCountSound();
     void CheckPointSound();
 

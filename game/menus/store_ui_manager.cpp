@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "game/menus/menu_log.h"
 #include "game/menus/store_items.h"
-#include "game/shared/cash.h"
+#include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
@@ -106,18 +105,18 @@ void StoreUIManager::UpdateCash() {
 
 void StoreUIManager::UpdateCash(int value) {
     eng::Prefs& prefs = engine().prefs();
-    prefs.set_int(keys::TotalCash, saturated_sum(prefs.get_int(keys::TotalCash), value));
+    prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + value));
     UpdateCash();
 }
 
 void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
     const StoreItem* item = find_store_item(nameOfItem);
     if (!item) {
-        menus::warn(*this, "StoreUIManager", "no item \"" + nameOfItem + "\" in the store; nothing bought or paid");
+        warn("no item \"" + nameOfItem + "\" in the store; nothing bought or paid");
         return;
     }
     if (value < 0) {
-        menus::warn(*this, "StoreUIManager", "price " + std::to_string(value) + " of \"" + nameOfItem +
+        warn("price " + std::to_string(value) + " of \"" + nameOfItem +
                                                  "\" is negative; nothing bought or paid");
         return;
     }
@@ -131,7 +130,7 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
     // The flag and the price commit together: a purchase is never half-saved.
     prefs.write_together([&] {
         prefs.set_int(item->key, 1);
-        prefs.set_int(keys::TotalCash, saturated_sum(prefs.get_int(keys::TotalCash), -static_cast<long long>(value)));
+        prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) - value));
     });
     hide_tagged(item->tag);
     if (nameOfItem == "shotgun" && LetsGoBtn) LetsGoBtn->set_active(true);

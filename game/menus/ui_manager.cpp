@@ -4,16 +4,14 @@
 #include <cmath>
 
 #include "game/menus/menu_links.h"
-#include "game/menus/menu_log.h"
 #include "game/menus/store_ui_manager.h"
-#include "game/shared/cash.h"
+#include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kind = "UIManager";
 constexpr const char* closed_level_message = "You have to complete the previous level";
 // The last entry of the level list whose arrival locks the next button.
 constexpr int last_list_entry = UIManager::levels_list_entries - 1;
@@ -86,16 +84,16 @@ void UIManager::on_first_active() {
         const auto& children = LevelParent->children();
         for (std::size_t i = 0; i + 1 < children.size(); ++i) {
             eng::Button* b = children[i]->get_component<eng::Button>();
-            if (!b) menus::warn(*this, kind, "level button " + std::to_string(i) + " (\"" + children[i]->path() + "\") has no Button");
+            if (!b) warn("level button " + std::to_string(i) + " (\"" + children[i]->path() + "\") has no Button");
             LevelButtons.emplace_back(b);
         }
     }
 
-    if (auto mission = menus::mission0(engine())) {
-        if (MissionTitleTxt) MissionTitleTxt->text = mission->name;
-        if (MissionDescriptionTxt) MissionDescriptionTxt->text = mission->description;
+    if (const Mission* mission = menus::mission0(engine())) {
+        if (MissionTitleTxt) MissionTitleTxt->text = mission->getName();
+        if (MissionDescriptionTxt) MissionDescriptionTxt->text = mission->getDescription();
     } else {
-        menus::warn(*this, kind, "no mission data loaded; the mission's name is not shown");
+        warn("no mission data loaded; the mission's name is not shown");
     }
     UpdateLevelsUI();
     if (soundController) soundController->MenuMusicPlay();
@@ -136,7 +134,7 @@ void UIManager::OpenMenu(std::string Name) {
             cg->blocks_raycasts = false;
         }
     }
-    if (!found) menus::warn(*this, kind, "no panel \"" + Name + "\" in Menues; every panel hidden");
+    if (!found) warn("no panel \"" + Name + "\" in Menues; every panel hidden");
 }
 
 UIManager::BackStep UIManager::back_step(const std::string& menu, const std::string* store_submenu) {
@@ -178,10 +176,11 @@ void UIManager::gunStoreEnable() { show(GunStore, true, false); }
 void UIManager::gunStoreDisable() { show(GunStore, false, false); }
 
 void UIManager::OnButtonClick(std::string typeOfButton) {
-    if (typeOfButton == "MoreGames") menus::open_address(engine(), menus::developer_page(engine()));
-    else if (typeOfButton == "Rateus") menus::open_address(engine(), menus::details_page(engine()));
-    else if (typeOfButton == "Privacy") menus::open_address(engine(), menus::privacy_page(engine()));
-    else if (typeOfButton != "Share") menus::warn(*this, kind, "no outside link \"" + typeOfButton + "\"");
+    eng::Device& device = engine().device();
+    if (typeOfButton == "MoreGames") device.open_url(menus::developer_page(engine()));
+    else if (typeOfButton == "Rateus") device.open_url(menus::details_page(engine()));
+    else if (typeOfButton == "Privacy") device.open_url(menus::privacy_page(engine()));
+    else if (typeOfButton != "Share") warn("no outside link \"" + typeOfButton + "\"");
 }
 
 void UIManager::LoadingPanel_On() { engine().load_scene(2); }
@@ -199,7 +198,7 @@ void UIManager::UpdateLevelsUI() {
 }
 
 void UIManager::hide_unlocked_overlays() {
-    unlockLevels = saturated_sum(engine().prefs().get_int(keys::unLockLevels), -2);
+    unlockLevels = saturate(static_cast<long long>(engine().prefs().get_int(keys::unLockLevels)) - 2);
     const long long hidden = std::min<long long>(unlockLevels, static_cast<long long>(lockButtons.size()));
     for (long long i = 0; i < hidden; ++i)
         if (lockButtons[static_cast<std::size_t>(i)]) lockButtons[static_cast<std::size_t>(i)]->set_active(false);
@@ -207,20 +206,20 @@ void UIManager::hide_unlocked_overlays() {
 
 void UIManager::SelectLevel(int lvl) {
     // The argument comes from a binding; it must name a level of the mission before anything is written.
-    auto mission = menus::mission0(engine());
+    const Mission* mission = menus::mission0(engine());
     if (!mission) {
-        menus::warn(*this, kind, "no mission data loaded; level " + std::to_string(lvl) + " not chosen");
+        warn("no mission data loaded; level " + std::to_string(lvl) + " not chosen");
         return;
     }
-    if (lvl < 0 || lvl >= static_cast<int>(mission->levels.size())) {
-        menus::warn(*this, kind, "the mission has no level " + std::to_string(lvl) + "; nothing chosen");
+    if (lvl < 0 || lvl >= static_cast<int>(mission->Levels.size())) {
+        warn("the mission has no level " + std::to_string(lvl) + "; nothing chosen");
         return;
     }
     currentLevel = lvl;
     eng::Prefs& prefs = engine().prefs();
     if (lvl < prefs.get_int(keys::TotalLevels)) {
         prefs.set_int(keys::SelectedLevel, lvl);
-        levelDescription = mission->levels[static_cast<std::size_t>(lvl)].objective;
+        levelDescription = mission->Levels[static_cast<std::size_t>(lvl)].getObjective();
         if (loadingPanel) loadingPanel->set_active(true);
         engine().load_scene("Loading 1");
         start_routine(typeMyMessage(levelDescription, true));
@@ -240,11 +239,11 @@ eng::Routine UIManager::typeMyMessage(std::string _message, bool isLocked) {
     }
     if (LevelTxt) LevelTxt->text = "Level: " + std::to_string(static_cast<long long>(currentLevel) + 1);
     if (RewardTxt) {
-        auto mission = menus::mission0(engine());
-        if (mission && currentLevel >= 0 && currentLevel < static_cast<int>(mission->levels.size()))
-            RewardTxt->text = std::to_string(mission->levels[static_cast<std::size_t>(currentLevel)].reward);
+        const Mission* mission = menus::mission0(engine());
+        if (mission && currentLevel >= 0 && currentLevel < static_cast<int>(mission->Levels.size()))
+            RewardTxt->text = std::to_string(mission->Levels[static_cast<std::size_t>(currentLevel)].getReward());
         else
-            menus::warn(*this, kind, "the mission has no level " + std::to_string(currentLevel) + "; no reward shown");
+            warn("the mission has no level " + std::to_string(currentLevel) + "; no reward shown");
     }
     if (GameStartPanel) GameStartPanel->set_active(isLocked);
     // Ends every typing routine of the menu, this one included: whichever finishes first stops the rest.
@@ -259,7 +258,7 @@ void UIManager::set_entry(int index, bool active) {
 void UIManager::nextButton() {
     const int size = static_cast<int>(LevelsList.size());
     if (selectedPlayer < 0 || selectedPlayer + 1 >= size) {
-        menus::warn(*this, kind, "no level list entry after " + std::to_string(selectedPlayer) + "; not moved");
+        warn("no level list entry after " + std::to_string(selectedPlayer) + "; not moved");
         return;
     }
     selectedPlayer += 1;
@@ -272,7 +271,7 @@ void UIManager::nextButton() {
 void UIManager::previousButton() {
     const int size = static_cast<int>(LevelsList.size());
     if (selectedPlayer <= 0 || selectedPlayer >= size) {
-        menus::warn(*this, kind, "no level list entry before " + std::to_string(selectedPlayer) + "; not moved");
+        warn("no level list entry before " + std::to_string(selectedPlayer) + "; not moved");
         return;
     }
     set_entry(selectedPlayer, false);
@@ -285,9 +284,9 @@ void UIManager::previousButton() {
 void UIManager::rewardedVideo() {
     eng::Prefs& prefs = engine().prefs();
     prefs.write_together([&] {
-        const int total = saturated_sum(prefs.get_int(keys::TotalLevels), 1);
+        const int total = saturate(static_cast<long long>(prefs.get_int(keys::TotalLevels)) + 1);
         prefs.set_int(keys::TotalLevels, total);
-        prefs.set_int(keys::unLockLevels, saturated_sum(total, 1));
+        prefs.set_int(keys::unLockLevels, saturate(static_cast<long long>(total) + 1));
     });
     hide_unlocked_overlays();
     UpdateLevelsUI();

@@ -1,6 +1,5 @@
 #include "game/menus/weapon_selection.h"
 
-#include "game/menus/menu_log.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/engine.h"
 
@@ -44,7 +43,7 @@ void WeaponSelection::animate(const char* clip) {
 // or a script can call these at any time, so the ends are checked here as well.
 void WeaponSelection::UpMoveButton() {
     if (counterTodo < 0 || counterTodo >= last_position) {
-        menus::warn(*this, "WeaponSelection", "carousel already at its last position; not moved");
+        warn("carousel already at its last position; not moved");
         return;
     }
     if (audi) audi->play_one_shot(selectSound, 1.0f);
@@ -56,7 +55,7 @@ void WeaponSelection::UpMoveButton() {
 
 void WeaponSelection::DownMoveButton() {
     if (counterTodo <= 0 || counterTodo > last_position) {
-        menus::warn(*this, "WeaponSelection", "carousel already at its first position; not moved");
+        warn("carousel already at its first position; not moved");
         return;
     }
     if (audi) audi->play_one_shot(selectSound, 1.0f);
