@@ -45,7 +45,9 @@ void Navigation::Impl::make_crowd(int capacity) {
     crowd.reset(dtAllocCrowd());
     float max_radius = settings.agent_radius;
     for (NavAgent* a : agents) max_radius = std::max(max_radius, a->radius());
-    if (!crowd || !crowd->init(capacity, max_radius, mesh.get())) {
+    // Detour's neighbour grid has cells of three times the radius it is given: four agent radii make
+    // a cell about the size of the widest neighbour query, so a query reads few cells and few agents.
+    if (!crowd || !crowd->init(capacity, max_radius * 4 / 3, mesh.get())) {
         engine.log().error("navigation: cannot set up agents on the mesh");
         crowd.reset();
         crowd_capacity = 0;
