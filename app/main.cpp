@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->drive.empty()) return app::driver::run_driven(*options);
-    if (!options->headless) std::cerr << "game: no desktop front end in this build yet; running headless\n";
+    if (!options->headless) {
+        std::cerr << "game: no desktop front end in this build yet; running headless\n";
+        if (options->prefs_path.empty()) options->prefs_path = ":memory:";
+    }
     return app::run_headless(*options);
 }
