@@ -36,7 +36,8 @@ Session::~Session() {
     game::reset_ads_process_state();
 }
 
-std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
+std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
+                                        const std::function<void(eng::Engine&)>& services) {
     std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
     auto settings = read_build_settings(assets + "/settings.json", error);
     if (!settings) return nullptr;
@@ -61,8 +62,10 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.set_build_list(settings->scenes);
     // Headless runs are on the virtual clock: background loads keep in step with it, so a run repeats.
     e.lockstep_background_loads = options.headless || !options.drive.empty();
+    e.add_system(game_settings(*settings));
+    if (services) services(e);
     // Headless runs keep what would have been spoken and which targets would have had arrows.
-    e.add_system(std::make_unique<kits::RecordingSpeech>());
+    if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);

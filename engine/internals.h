@@ -93,9 +93,6 @@ struct Engine::Internals {
     std::vector<Object*> build_objects;
     std::vector<Component*> build_components;  // added to objects that predate the batch
 
-    std::mutex posted_mutex;
-    std::vector<std::function<void()>> posted;
-
     std::unique_ptr<PendingScene> pending_scene;
     std::vector<BackgroundLoad> async_loads;  // done in request order
 

@@ -4,7 +4,7 @@
 // after the jump). A skip button is offered from the second visit on, never before the first level.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The intro slideshow: three full-screen pictures on fixed timers (6 s, 7 s, then the last stays), and
 // a skip button that goes to the level loading screen.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

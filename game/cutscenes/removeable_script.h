@@ -2,7 +2,7 @@
 // The landing component on a falling body of the cut scene: the boost button lowers the fall's drag
 // while held, and touching ground tagged "Terrain" plays the landing and moves on to the level loading
 // screen, or, before the very first level, opens the panel that is child 4 of "Canvas".
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // the background load of the next scene that fills the second half of the bar.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 // A skip button's receiver on a loading screen: skip() goes straight to the level loading screen.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/menus/loding2.h"
 #include "game/register.h"
 #include "engine/register_components.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace {
