@@ -20,6 +20,11 @@ struct Options {
     bool check_content = false;       // check every scene, template and asset file, then exit
     std::string drive;                // a script of driver commands to run ("-": standard input); empty: none
     bool help = false;
+    // The desktop window (without --headless).
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;           // save the last frame's picture here (after --frames N, default 1) and exit
 };
 
 // Parses argv; on a bad option returns nothing and sets error to a message for the user.

@@ -42,6 +42,7 @@ public:
 
 private:
     void HandleShowResult(kits::ShowResult result);
+    void grant_rewards();
     void grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
 };
 

@@ -100,6 +100,17 @@ TEST_F(Pickups, AGunThePlayerHasTopsUpItsReserveByAMagazineOrSaysItIsFull) {
     EXPECT_EQ(heard_at.max_distance, 500);
 }
 
+TEST_F(Pickups, APickupThatGoesWhenTakenAsksForItsOwnReticle) {
+    auto picture = std::make_shared<eng::Sprite>();
+    for (bool remove_on_use : {true, false}) {
+        build([&](std::vector<fps::Weapon*>&, game::WeaponPickup& p, fps::WeaponInventory&) {
+            p.weaponPickupReticle = picture;
+            p.removeOnUse = remove_on_use;
+        });
+        EXPECT_EQ(pickup->reticle(), remove_on_use ? picture : nullptr) << remove_on_use;
+    }
+}
+
 TEST_F(Pickups, ATopUpNearTheIntegerLimitSaturates) {
     build([&](std::vector<fps::Weapon*>& g, game::WeaponPickup&, fps::WeaponInventory&) {
         g[2]->weapon_values.owned = true;
