@@ -84,7 +84,7 @@ void draw_image(ImDrawList& list, Pictures& pictures, const Canvas& canvas, cons
     if (fill <= 0) return;
     const float right = box.min.x + (box.max.x - box.min.x) * fill;  // bars fill from the left
     const eng::Sprite* sprite = img.shown_sprite();
-    const unsigned texture = sprite ? pictures.get(sprite->name).texture : 0;
+    const unsigned texture = sprite ? pictures.get(*sprite).texture : 0;
     if (texture) {
         // Pictures are stored bottom row first.
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), box.min, {right, box.max.y},
