@@ -121,8 +121,8 @@ void Mixer::update(eng::Engine& engine, eng::Vec3 listener) {
             std::erase_if(voices_, [&](const Voice& v) { return v.clip == e.clip && v.object == e.object && v.one_shot == e.one_shot; });
             continue;
         }
-        if (!e.one_shot && !e.object.empty())  // a source plays one clip at a time: a restart replaces it
-            std::erase_if(voices_, [&](const Voice& v) { return !v.one_shot && v.object == e.object; });
+        if (!e.one_shot && !e.object.empty())  // a source's clip started again replaces the one playing
+            std::erase_if(voices_, [&](const Voice& v) { return !v.one_shot && v.object == e.object && v.clip == e.clip; });
         if (!loaded[i]) continue;
         voices_.push_back({loaded[i], e.clip, e.object, e.one_shot, e.loop, e.volume, e.placement, 0, 0});
     }
