@@ -100,7 +100,7 @@ void UnityRewardedVideoCalling::HandleShowResult(kits::ShowResult result) {
     }
     log.info("The ad was successfully shown.");
     eng::Prefs& prefs = engine().prefs();
-    if (prefname.empty()) log.warning("UnityRewardedVideoCalling on \"" + object().path() + "\": prefname is not set");
+    if (prefname.empty()) log.warn("UnityRewardedVideoCalling", object().path(), "prefname is not set");
     else prefs.set_int(prefname, 1);
 
     if (levelsVideo) {
