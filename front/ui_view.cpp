@@ -156,7 +156,7 @@ void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& c
                 list.AddRectFilled(box.min, box.max, colour({0.95f, 0.85f, 0.2f, 0.95f}, alpha));
             }
         for (const auto& c : o->components()) {
-            if (!c->enabled() || c->engine_state().destroy_pending) continue;
+            if (!c->enabled() || c->destroy_pending()) continue;
             if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) draw_image(list, pictures, canvas, *img, alpha);
             else if (const auto* b = dynamic_cast<const eng::Button*>(c.get()))
                 draw_button(list, font, canvas, *b, alpha, b == pressed);
