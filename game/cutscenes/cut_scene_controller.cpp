@@ -53,8 +53,9 @@ eng::Object* CutSceneController::drop_point() const {
     const auto count = static_cast<int>(playerPositions.size());
     if (selectedLevel >= 0 && selectedLevel < count && playerPositions[selectedLevel]) return playerPositions[selectedLevel].get();
     // A level opened beyond the authored drop points (an unlock by video can do that) drops at the first.
-    engine().log().warning("CutSceneController: no drop point for level " + std::to_string(selectedLevel) + " (" +
-                           std::to_string(count) + " authored); using drop point 0");
+    engine().log().warn("CutSceneController", object().path(),
+                        "no drop point for level " + std::to_string(selectedLevel) + " (" + std::to_string(count) +
+                            " authored); using drop point 0");
     return count > 0 ? playerPositions[0].get() : nullptr;
 }
 
