@@ -1,6 +1,7 @@
 #include "game/ads/unity_rewarded_video_calling.h"
 
 #include <climits>
+#include <type_traits>
 
 #include "game/ads/main_thread.h"
 #include "platform/ad_kits.h"
@@ -65,7 +66,7 @@ void UnityRewardedVideoCalling::grant_rewards() {
     else prefs.set_int(prefname, 1);
 
     if (levelsVideo) {
-        grant(mUimanager, "mUimanager", "UIManager", "rewardedVideo");
+        if (auto* menu = receiver<LevelUnlockReward>(mUimanager, "mUimanager", "rewardedVideo")) menu->rewardedVideo();
         levelsVideo = false;
     }
     if (menuVideo) {
@@ -75,29 +76,33 @@ void UnityRewardedVideoCalling::grant_rewards() {
     }
     struct Gun {
         bool UnityRewardedVideoCalling::*selection;
-        const char* operation;
+        const char* reward;
+        void (GunGrants::*grant)();
     };
     static constexpr Gun guns[] = {
-        {&UnityRewardedVideoCalling::gunsVideo1, "mp5"},     {&UnityRewardedVideoCalling::gunsVideo2, "ak47"},
-        {&UnityRewardedVideoCalling::gunsVideo3, "m4rifle"}, {&UnityRewardedVideoCalling::gunsVideo4, "shotgun"},
-        {&UnityRewardedVideoCalling::gunsVideo5, "sniperrifle"},
+        {&UnityRewardedVideoCalling::gunsVideo1, "mp5", &GunGrants::mp5},
+        {&UnityRewardedVideoCalling::gunsVideo2, "ak47", &GunGrants::ak47},
+        {&UnityRewardedVideoCalling::gunsVideo3, "m4rifle", &GunGrants::m4rifle},
+        {&UnityRewardedVideoCalling::gunsVideo4, "shotgun", &GunGrants::shotgun},
+        {&UnityRewardedVideoCalling::gunsVideo5, "sniperrifle", &GunGrants::sniperrifle},
     };
     for (const Gun& g : guns) {
         if (!(this->*g.selection)) continue;
         this->*g.selection = false;
-        grant(mStoreUIManager, "mStoreUIManager", "StoreUIManager", g.operation);
+        if (auto* store = receiver<GunGrants>(mStoreUIManager, "mStoreUIManager", g.reward)) (store->*g.grant)();
     }
 }
 
-void UnityRewardedVideoCalling::grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind,
-                                      const char* operation) {
-    eng::Component* receiver = target ? target->get_component(kind) : nullptr;
-    if (!receiver) {
+template <class Receiver>
+Receiver* UnityRewardedVideoCalling::receiver(const eng::Ref<eng::Object>& target, const char* target_field,
+                                              const char* reward) {
+    Receiver* r = target ? target->get_component<Receiver>() : nullptr;
+    if (!r) {
+        const char* kind = std::is_same_v<Receiver, LevelUnlockReward> ? "UIManager" : "StoreUIManager";
         engine().log().warning("UnityRewardedVideoCalling on \"" + object().path() + "\": " + target_field +
-                               " has no " + kind + "; reward \"" + operation + "\" not granted");
-        return;
+                               " has no " + kind + "; reward \"" + reward + "\" not granted");
     }
-    receiver->call(operation);
+    return r;
 }
 
 }  // namespace game

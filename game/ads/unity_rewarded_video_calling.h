@@ -5,6 +5,7 @@
 // selections for the next one.
 #include <string>
 
+#include "game/shared/video_rewards.h"
 #include "platform/ads_vendor_service.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -24,8 +25,8 @@ public:
     bool gunsVideo5 = false;  // sniper rifle
     // Saved key set to 1 after every fully watched video.
     std::string prefname;
-    // The objects carrying the main menu's UIManager and the gun store's StoreUIManager; the rewards
-    // reach them by operation name, so a missing one only skips its reward.
+    // The objects carrying the main menu's UIManager and the gun store's StoreUIManager; a missing one
+    // only skips its reward.
     eng::Ref<eng::Object> mUimanager;
     eng::Ref<eng::Object> mStoreUIManager;
 
@@ -43,7 +44,9 @@ public:
 private:
     void HandleShowResult(kits::ShowResult result);
     void grant_rewards();
-    void grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
+    // The receiver of a reward on target, or nullptr (said) when target does not carry one.
+    template <class Receiver>
+    Receiver* receiver(const eng::Ref<eng::Object>& target, const char* target_field, const char* reward);
 };
 
 }  // namespace game

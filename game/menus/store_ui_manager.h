@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "game/menus/purchaseables.h"
+#include "game/shared/video_rewards.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/ui.h"
 
 namespace game {
 
-class StoreUIManager : public eng::Component {
+class StoreUIManager : public eng::Component, public GunGrants {
 public:
     std::vector<eng::Ref<eng::CanvasGroup>> Submenues;
     eng::Ref<eng::Object> ImageCOin;
@@ -29,11 +30,11 @@ public:
     void startAgain();
 
     // Grants without payment (rewarded videos).
-    void mp5();
-    void ak47();
-    void shotgun();
-    void m4rifle();
-    void sniperrifle();
+    void mp5() override;
+    void ak47() override;
+    void shotgun() override;
+    void m4rifle() override;
+    void sniperrifle() override;
     void grenades();
 
     void on_first_active() override;

@@ -24,24 +24,26 @@ void grant(const char* what) {
 }
 
 // Stand-ins for the main menu's and the gun store's components, under their scene names.
-class MenuStandIn : public eng::Component {
+class MenuStandIn : public eng::Component, public game::LevelUnlockReward {
 public:
-    void rewardedVideo() { grant("level"); }
+    void rewardedVideo() override { grant("level"); }
     static void describe(eng::TypeBuilder<MenuStandIn>& t) {
         t.name("UIManager");
+        t.implements<game::LevelUnlockReward>("LevelUnlockReward");
         t.op("rewardedVideo", &MenuStandIn::rewardedVideo);
     }
 };
 
-class StoreStandIn : public eng::Component {
+class StoreStandIn : public eng::Component, public game::GunGrants {
 public:
-    void mp5() { grant("mp5"); }
-    void ak47() { grant("ak47"); }
-    void m4rifle() { grant("m4rifle"); }
-    void shotgun() { grant("shotgun"); }
-    void sniperrifle() { grant("sniperrifle"); }
+    void mp5() override { grant("mp5"); }
+    void ak47() override { grant("ak47"); }
+    void m4rifle() override { grant("m4rifle"); }
+    void shotgun() override { grant("shotgun"); }
+    void sniperrifle() override { grant("sniperrifle"); }
     static void describe(eng::TypeBuilder<StoreStandIn>& t) {
         t.name("StoreUIManager");
+        t.implements<game::GunGrants>("GunGrants");
         t.op("mp5", &StoreStandIn::mp5);
         t.op("ak47", &StoreStandIn::ak47);
         t.op("m4rifle", &StoreStandIn::m4rifle);
