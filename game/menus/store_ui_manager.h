@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "game/menus/purchaseables.h"
-#include "game/shared/video_rewards.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/ui.h"
 
 namespace game {
 
-class StoreUIManager : public eng::Component, public GunGrants {
+class StoreUIManager : public eng::Component {
 public:
     std::vector<eng::Ref<eng::CanvasGroup>> Submenues;
     eng::Ref<eng::Object> ImageCOin;
@@ -30,11 +29,11 @@ public:
     void startAgain();
 
     // Grants without payment (rewarded videos).
-    void mp5() override;
-    void ak47() override;
-    void shotgun() override;
-    void m4rifle() override;
-    void sniperrifle() override;
+    void mp5();
+    void ak47();
+    void shotgun();
+    void m4rifle();
+    void sniperrifle();
     void grenades();
 
     void on_first_active() override;

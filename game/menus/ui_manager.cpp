@@ -5,6 +5,7 @@
 
 #include "game/menus/menu_links.h"
 #include "game/menus/store_ui_manager.h"
+#include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -21,7 +22,6 @@ const eng::Color closed_tint{0.5f, 0.5f, 0.5f, 1};
 
 void UIManager::describe(eng::TypeBuilder<UIManager>& t) {
     t.name("UIManager");
-    t.implements<LevelUnlockReward>("LevelUnlockReward");
     t.field("currentMenu", &UIManager::currentMenu);
     t.field("changeSpeed", &UIManager::changeSpeed);
     t.field("Menues", &UIManager::Menues);
@@ -283,12 +283,7 @@ void UIManager::previousButton() {
 }
 
 void UIManager::rewardedVideo() {
-    eng::Prefs& prefs = engine().prefs();
-    prefs.write_together([&] {
-        const int total = saturate(static_cast<long long>(prefs.get_int(keys::TotalLevels)) + 1);
-        prefs.set_int(keys::TotalLevels, total);
-        prefs.set_int(keys::unLockLevels, saturate(static_cast<long long>(total) + 1));
-    });
+    rewards::unlock_one_more_level(engine().prefs());
     hide_unlocked_overlays();
     UpdateLevelsUI();
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/menus/sound_controller.h"
-#include "game/shared/video_rewards.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/routine.h"
@@ -15,7 +14,7 @@
 
 namespace game {
 
-class UIManager : public eng::Component, public LevelUnlockReward {
+class UIManager : public eng::Component {
 public:
     std::string currentMenu = "MainMenu";
     float changeSpeed = 2.0f;
@@ -65,7 +64,7 @@ public:
     void nextButton();
     void previousButton();
     void UpdateLevelsUI();
-    void rewardedVideo() override;
+    void rewardedVideo();
     eng::Routine typeMyMessage(std::string _message, bool isLocked);
 
     // What Back does on a panel: open a panel by name, switch the store to its gun store, or nothing.
