@@ -222,7 +222,8 @@ void UIManager::SelectLevel(int lvl) {
         prefs.set_int(keys::SelectedLevel, lvl);
         levelDescription = mission->Levels[static_cast<std::size_t>(lvl)].getObjective();
         if (loadingPanel) loadingPanel->set_active(true);
-        engine().load_scene("Loading 1");
+        // A refused load (logged by the engine) leaves the menu running: it must not stay covered.
+        if (!engine().load_scene("Loading 1") && loadingPanel) loadingPanel->set_active(false);
         start_routine(typeMyMessage(levelDescription, true));
     } else {
         levelDescription = closed_level_message;
