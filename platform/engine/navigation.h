@@ -43,6 +43,7 @@ struct NavBuildSettings {
     float agent_height = 2.0f;  // ground with less headroom is not walkable
     float max_climb = 0.4f;     // steps up to this height are walkable
     float max_slope = 45.0f;    // degrees
+    friend bool operator==(const NavBuildSettings&, const NavBuildSettings&) = default;
 };
 
 // A box (center, size in the object's local space) whose upward-facing face is walkable ground of an area.
