@@ -52,6 +52,20 @@ public:
     virtual eng::Routine DestroyWeapon(float waitTime) = 0;
 };
 
+// What the package leaves stuck in what it hits. When that thing goes (a pickup taken or removed), it
+// first lets them go: bullet-hole decals go back to the package's effect pool, arrows drop off.
+class StuckDecal : public eng::Component {
+public:
+    // Back under the pool, inactive.
+    virtual void return_to_pool() = 0;
+};
+
+class StuckArrow : public eng::Component {
+public:
+    // Detached from what it sticks in, a dynamic solid body tagged "Usable" that falls.
+    virtual void fall() = 0;
+};
+
 // Hears how the player is doing: the hit points after every hit (0 to 100, unchanged while invulnerable,
 // possibly 0 or below), and the end of a slow-motion window.
 class PlayerStatusListener : public eng::Component {

@@ -17,8 +17,8 @@ constexpr float max_crowd_step = 0.1f;
 // with care; the ones still far off look at fewer neighbours, sample fewer velocities or none, and
 // shorten their paths less often. Every agent is still pushed out of the others it overlaps and
 // kept on the mesh, so none walks through another or through an obstacle.
-constexpr float full_detail_within = 10.0f;
-constexpr float some_detail_within = 25.0f;
+constexpr float full_detail_within = 8.0f;
+constexpr float some_detail_within = 20.0f;
 constexpr int full_avoidance = 0, cheap_avoidance = 1;
 // Agents farther off are moved on one frame in this many, by that many frames' worth of motion, so
 // they keep their speed. The periods divide each other and count from the same frame: agents that
@@ -45,7 +45,9 @@ void Navigation::Impl::make_crowd(int capacity) {
     crowd.reset(dtAllocCrowd());
     float max_radius = settings.agent_radius;
     for (NavAgent* a : agents) max_radius = std::max(max_radius, a->radius());
-    if (!crowd || !crowd->init(capacity, max_radius, mesh.get())) {
+    // Detour's neighbour grid has cells of three times the radius it is given: four agent radii make
+    // a cell about the size of the widest neighbour query, so a query reads few cells and few agents.
+    if (!crowd || !crowd->init(capacity, max_radius * 4 / 3, mesh.get())) {
         engine.log().error("navigation: cannot set up agents on the mesh");
         crowd.reset();
         crowd_capacity = 0;
@@ -64,7 +66,8 @@ void Navigation::Impl::make_crowd(int capacity) {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(full_avoidance, &avoid);
-    avoid.adaptiveDivs = 4;
+    // Odd: Detour leaves one sample of every ring unset with an even number of divisions.
+    avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 1;
     avoid.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(cheap_avoidance, &avoid);
@@ -126,7 +129,7 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
     // mesh's edge (where destinations by walls lie) dither against that edge, and agents settling into
     // their places next to each other dither too. Overlaps are still pushed apart.
     const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius() && some;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | (some ? DT_CROWD_OPTIMIZE_VIS : 0) | DT_CROWD_OPTIMIZE_TOPO |
                     (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     rt.period = !ag || ag->state != DT_CROWDAGENT_STATE_WALKING || to_target <= 0 || full ? 1
                 : some                                                                 ? some_detail_period

@@ -34,6 +34,7 @@ constexpr float placement_search = 2.0f;
 struct NavAgentState {
     int crowd_index = -1;
     bool registered = false;
+    Navigation::Impl* owner = nullptr;  // the system the agent is registered with
     bool wants_destination = false;
     Vec3 destination;  // where the agent is heading: on the mesh, reachable
     Vec3 asked;        // the mesh point last planned for; differs from destination when cut off

@@ -1,9 +1,11 @@
 // Reading the structure of scene and template files: objects, components, field names, template copies.
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/template_asset.h"
+#include "engine/value_checks.h"
 #include "platform/engine/template.h"
 
 namespace eng {
@@ -43,6 +45,21 @@ public:
 };
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Coordinates, angles and scale factors beyond the world's extent turn into infinities and NaNs once
+// multiplied through a hierarchy and handed to physics.
+const std::string out_of_world =
+    "every number must be finite and within ±" + std::to_string(static_cast<long>(max_world_extent));
+bool finite_rotation(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+bool within_world(const Value& numbers) {
+    for (const Value& x : numbers.as_array()) {
+        const double d = x.as_double();
+        if (!(std::isfinite(d) && std::fabs(d) <= max_world_extent)) return false;
+    }
+    return true;
+}
 
 class TreeReader {
 public:
@@ -130,10 +147,13 @@ private:
                 if (!Codec<bool>::read(val, n.active, plain, error)) bad(error);
             } else if (key == "position") {
                 if (!Codec<Vec3>::read(val, n.position, plain, error)) bad(error);
+                else if (!within_world(val)) bad(out_of_world);
             } else if (key == "rotation") {
                 if (!Codec<Quat>::read(val, n.rotation, plain, error)) bad(error);
+                else if (!within_world(val) || !finite_rotation(n.rotation)) bad(out_of_world);
             } else if (key == "scale") {
                 if (!Codec<Vec3>::read(val, n.scale, plain, error)) bad(error);
+                else if (!within_world(val)) bad(out_of_world);
             } else if (key == "components" && !v.find("template")) {
                 read_components(val, n);
             } else if (key == "children" && !v.find("template")) {

@@ -82,5 +82,35 @@ TEST_F(SceneLimits, FilesThatAreNotFilesOrTooLargeAreNotRead) {
     reported(problems, "assets.json: is not a regular file");
 }
 
+// Numbers that pass as JSON but that physics and the transform hierarchy cannot carry.
+TEST_F(SceneLimits, AbsurdSizesAndPositionsAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("components": [{"type": "BoxCollider", "fields": {"size": [3e38, 1, 1]}}])",
+         R"(component "BoxCollider" field "size": [3e+38, 1, 1] is not finite or goes beyond ±100000)"},
+        {R"("components": [{"type": "SphereCollider", "fields": {"radius": 1e6}}])",
+         R"(component "SphereCollider" field "radius": 1e+06 is not a finite number within ±100000)"},
+        {R"("components": [{"type": "CapsuleCollider", "fields": {"center": [0, -2e5, 0]}}])",
+         R"(component "CapsuleCollider" field "center")"},
+        {R"("components": [{"type": "RigidBody", "fields": {"velocity": [0, 0, 1e30]}}])",
+         R"(component "RigidBody" field "velocity")"},
+        {R"("rotation": [3e38, 0, 0])", R"(property "rotation": every number must be finite and within ±100000)"},
+        {R"("position": [0, 1e6, 0])", R"(property "position": every number must be finite and within ±100000)"},
+        {R"("scale": [1, 1, -1e9])", R"(property "scale": every number must be finite and within ±100000)"},
+    };
+    for (const auto& [entry, message] : cases) {
+        content.write("scenes/S.json", R"({"objects": [{"name": "Thing", )" + entry + "}]}");
+        reported(problems_of("S"), content.scene_file("S") + ": object \"Thing\" " + message);
+    }
+    // In a template too, and a copy that overrides its way past the limit.
+    content.write("templates/Crate.json", R"({"name": "Crate", "components": [{"type": "BoxCollider"}]})");
+    content.write("scenes/Copy.json", R"({"objects": [{"template": "Crate", "overrides": [
+        {"component": "BoxCollider", "fields": {"size": [1, 1e7, 1]}}]}]})");
+    EXPECT_EQ(load_content(), std::vector<std::string>{});
+    reported(problems_of("Copy"), "object \"Crate\" component \"BoxCollider\" field \"size\"");
+    content.write("scenes/Fine.json", R"({"objects": [{"name": "Thing", "position": [0, 99999, 0],
+        "components": [{"type": "BoxCollider", "fields": {"size": [100000, 1, 1]}}]}]})");
+    EXPECT_EQ(problems_of("Fine"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace scene_test
