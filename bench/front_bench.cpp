@@ -53,7 +53,7 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
-BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_InterfaceFrame(benchmark::State& state) {
     const std::string fixture = std::string(SHOOTER_ASSETS_DIR) + "/../tests/front/fixtures";
@@ -72,7 +72,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
     state.counters["draw_calls"] = window->draw_calls();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
