@@ -1,6 +1,9 @@
 // The front end on a small fixture scene: what is drawn where, which widget a click reaches, and the bad
 // pictures, clips and fonts that must not stop the game.
+#include <stb/stb_image.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "front_fixture.h"
@@ -109,6 +112,38 @@ TEST_F(FixtureScene, MissingAndCorruptPicturesAndClipsAreReportedAndTheGameGoesO
     run(*window, engine, 3);
     EXPECT_EQ(window->warnings().size(), before) << "each problem is told once";
     EXPECT_TRUE(engine.find("Speakers/Quiet")->get_component<eng::AudioSource>()->is_playing());
+}
+
+TEST_F(FixtureScene, AVibrationShakesTheViewBrieflyAndF12SavesAPicture) {
+    front::Capture still, shaken, settled;
+    run(*window, engine, 1, &still);
+    engine.device().vibrate();
+    run(*window, engine, 2, &shaken);
+    run(*window, engine, 30, &settled);
+    auto differing = [](const front::Capture& a, const front::Capture& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); i += 4) n += a.rgba[i] != b.rgba[i];
+        return n;
+    };
+    EXPECT_GT(differing(still, shaken), 100);
+    EXPECT_EQ(differing(still, settled), 0);
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "front_screenshots_test";
+    fs::remove_all(dir);
+    window->set_screenshot_dir(dir.string());
+    push_key(SDLK_F12, true);
+    push_key(SDLK_F12, false);
+    run(*window, engine, 1);
+    std::vector<fs::path> saved;
+    for (auto& e : fs::directory_iterator(dir)) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    int w = 0, h = 0, channels = 0;
+    EXPECT_TRUE(stbi_info(saved[0].c_str(), &w, &h, &channels));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    fs::remove_all(dir);
 }
 
 class BadFont : public FixtureScene {
