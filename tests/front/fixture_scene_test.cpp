@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "front_fixture.h"
+#include "kits/ads/sandbox_ad_view.h"
 #include "platform/engine/look.h"
 #include "platform/engine/ui.h"
 
@@ -144,6 +145,41 @@ TEST_F(FixtureScene, AVibrationShakesTheViewBrieflyAndF12SavesAPicture) {
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     fs::remove_all(dir);
+}
+
+TEST_F(FixtureScene, TouchFingersClickLikeTheMouse) {
+    auto finger = [&](Uint32 type, eng::Vec2 canvas_point) {
+        const eng::Vec2 at = window->canvas().to_window(canvas_point);
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x / window->canvas().window_width;
+        e.tfinger.y = at.y / window->canvas().window_height;
+        e.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        run(*window, engine, 1);
+    };
+    finger(SDL_FINGERDOWN, {300, 200});
+    ASSERT_EQ(engine.input().touches().size(), 1u);
+    EXPECT_NE(engine.input().touches()[0].id, 0) << "the mouse is finger 0; touches get their own ids";
+    finger(SDL_FINGERUP, {310, 210});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Green"});
+}
+
+TEST_F(FixtureScene, TheTestAdvertisementCoversTheGameAndOnlyItsCloseButtonTakesAFinger) {
+    bool closed = false;
+    kits::show_sandbox_ad(engine, "Sandbox test ad", 30, [&](bool) { closed = true; });
+    front::Capture c;
+    run(*window, engine, 1, &c);
+    EXPECT_TRUE(near(pixel_in(c, window->canvas(), 300, 200), {20, 20, 31}, 12)) << "the green button is covered";
+    click(*window, engine, {300, 200});
+    EXPECT_TRUE(clicks.empty());
+    click(*window, engine, {1900, 1060});  // its close button, top right
+    EXPECT_TRUE(closed);
+    run(*window, engine, 1);
+    click(*window, engine, {300, 200});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Green"});
 }
 
 class BadFont : public FixtureScene {
