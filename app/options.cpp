@@ -20,6 +20,7 @@ std::string usage() {
     return "usage: game [--headless] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
            "            [--assets DIR] [--prefs PATH|:memory:] [--set KEY=VALUE]...\n"
            "            [--fullscreen] [--size WxH] [--screenshot FILE.png]\n"
+           "  --prefs PATH     the preference store; headless runs use a fresh one in memory unless given\n"
            "       game --headless --drive FILE|- [--frame-time S] [--scene NAME] [--assets DIR] [--prefs PATH|:memory:]\n"
            "       game --check-content [--assets DIR]\n"
            "  --drive FILE     run the automation driver: one JSON command per line from FILE (- for standard\n"
@@ -103,6 +104,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
+    // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
+    // player's real progress; --prefs chooses a store for them.
+    if (o.headless && o.prefs_path.empty()) o.prefs_path = ":memory:";
     return o;
 }
 

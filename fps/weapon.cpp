@@ -43,7 +43,7 @@ bool valid_weapon_values(const WeaponValues& v, const char*& why) {
 bool Weapon::set_values(const WeaponValues& v) {
     const char* why = "";
     if (!valid_weapon_values(v, why)) {
-        engine().log().warning("FpsWeapon on \"" + object().path() + "\": values with " + why + " refused");
+        engine().log().warn("FpsWeapon", object().path(), std::string("values with ") + why + " refused");
         return false;
     }
     weapon_values = v;
@@ -54,7 +54,7 @@ void Weapon::on_created() {
     inventory_ = object().get_component_in_parent<WeaponInventory>();
     const char* why = "";
     if (!valid_weapon_values(weapon_values, why)) {
-        engine().log().warning("FpsWeapon on \"" + object().path() + "\": configured with " + why +
+        engine().log().warn("FpsWeapon", object().path(), std::string("configured with ") + why +
                                "; counts set to 0");
         weapon_values.magazine = weapon_values.reserve = 0;
         weapon_values.magazine_size = std::max(weapon_values.magazine_size, 0);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/access.h"
 #include "engine/physics/shapes.h"
 #include "platform/engine/physics.h"
 
@@ -185,6 +186,7 @@ struct Physics::World {
     std::uint64_t next_serial = 1;
     std::uint64_t steps = 0;
     std::pair<unsigned long long, std::uint64_t> synced_at{~0ull, ~0ull};
+    std::uint64_t synced_pose_changes = ~0ull;  // Object::pose_changes() at the end of the last sync
 
     // --- membership (world.cpp)
     ColliderRecord* find(const Collider& c) const;
@@ -231,7 +233,7 @@ private:
 
 // Whether a component takes part in the world now: enabled, its object active, not on its way out.
 inline bool in_world(const Component& c) {
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     return st.enabled_called && !st.destroy_pending && c.object().active_in_hierarchy();
 }
 
