@@ -1,7 +1,9 @@
 #include "platform/engine/engine.h"
+#include "engine/access.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/internals.h"
 #include "engine/prefs/sqlite_prefs.h"
@@ -19,6 +21,8 @@ Engine::Engine() : internals_(std::make_unique<Internals>()) {
 }
 
 Engine::~Engine() {
+    // Kits may still answer from their threads; from now on their work is dropped.
+    post_box_->close();
     // Tear down like a final scene change: every object gets its disabled and destroyed calls.
     for (Object* o : roots()) destroy(o);
     flush_destroyed();
@@ -52,11 +56,29 @@ void Engine::add_system(std::unique_ptr<System> system) {
     if (system) systems_.push_back(std::move(system));
 }
 
-void Engine::post(std::function<void()> work) {
+void PostBox::post(std::function<void()> work) {
     if (!work) return;
-    std::lock_guard lock(internals_->posted_mutex);
-    internals_->posted.push_back(std::move(work));
+    std::lock_guard lock(mutex_);
+    if (open_) work_.push_back(std::move(work));
 }
+
+bool PostBox::open() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+std::vector<std::function<void()>> PostBox::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(work_, {});
+}
+
+void PostBox::close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    work_.clear();
+}
+
+void Engine::post(std::function<void()> work) { post_box_->post(std::move(work)); }
 
 void Engine::advance_real_clock(double seconds) {
     if (std::isfinite(seconds) && seconds > 0) clock_.real_time += seconds;
@@ -79,12 +101,8 @@ void Engine::advance(float real_seconds) {
     clock_.time += clock_.delta;
 
     // 0. work from other threads
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(in.posted_mutex);
-        posted.swap(in.posted);
-    }
-    for (auto& work : posted) work();
+    for (auto& work : post_box_->take()) work();
+    prefs_->retry_pending();
 
     // 1. first-active calls
     auto starts = std::move(in.pending_starts);
@@ -92,7 +110,7 @@ void Engine::advance(float real_seconds) {
     for (auto& ref : starts) {
         Component* c = ref.get();
         if (!c) continue;
-        auto& st = c->engine_state();
+        auto& st = EngineAccess::state(*c);
         st.start_queued = false;
         if (st.started || st.destroy_pending || !c->is_active_and_enabled()) continue;
         st.started = true;
@@ -109,7 +127,7 @@ void Engine::advance(float real_seconds) {
         DelayedCall call = std::move(it->second);
         in.delayed_calls.erase(it);
         Component* c = call.target.get();
-        if (c && !c->engine_state().destroy_pending && !c->object().destroying()) c->call(call.operation);
+        if (c && !EngineAccess::state(*c).destroy_pending && !c->object().destroying()) c->call(call.operation);
     }
     resume_routines();
 
@@ -134,7 +152,7 @@ void Engine::run_physics() {
         clock_.in_physics_step = true;
         for (std::size_t i = 0; i < in.physics_list.size(); ++i) {
             Component* c = in.physics_list[i];
-            if (c && c->engine_state().runnable()) c->on_physics_step();
+            if (c && EngineAccess::state(*c).runnable()) c->on_physics_step();
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(clock_.fixed_step);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_physics_step();
@@ -148,7 +166,7 @@ void Engine::run_frame_calls() {
     auto& in = *internals_;
     for (std::size_t i = 0, n = in.frame_list.size(); i < n; ++i) {
         Component* c = in.frame_list[i];
-        if (c && c->engine_state().runnable()) c->on_frame();
+        if (c && EngineAccess::state(*c).runnable()) c->on_frame();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame(clock_.delta);
 }

@@ -1,6 +1,8 @@
 #include "engine/scene/tree_builder.h"
+#include "engine/access.h"
 
 #include "engine/scene/asset_kinds.h"
+#include "engine/value_checks.h"
 #include "platform/engine/engine.h"
 
 namespace eng {
@@ -25,8 +27,8 @@ void EngineMaker::set_active(Object& object, bool active) { object.set_active(ac
 DetachedMaker::~DetachedMaker() {
     // Children are owned here, not by their parents; unlink so no destructor follows a freed parent.
     for (auto& o : owned_) {
-        o->mutable_children().clear();
-        o->set_parent_raw(nullptr);
+        EngineAccess::children(*o).clear();
+        EngineAccess::set_parent(*o, nullptr);
     }
 }
 
@@ -34,8 +36,8 @@ Object* DetachedMaker::make(const std::string& name, Object* parent) {
     owned_.push_back(std::make_unique<Object>(engine_, name, 0));
     Object* o = owned_.back().get();
     if (parent) {
-        parent->mutable_children().push_back(o);
-        o->set_parent_raw(parent);
+        EngineAccess::children(*parent).push_back(o);
+        EngineAccess::set_parent(*o, parent);
     }
     return o;
 }
@@ -43,12 +45,12 @@ Object* DetachedMaker::make(const std::string& name, Object* parent) {
 Component* DetachedMaker::add(Object& object, const ComponentType& type) {
     auto c = type.create();
     Component* raw = c.get();
-    raw->attach(&object, &type, type.hooks);
-    object.mutable_components().push_back(std::move(c));
+    EngineAccess::attach(*raw, &object, &type, type.hooks);
+    EngineAccess::components(object).push_back(std::move(c));
     return raw;
 }
 
-void DetachedMaker::set_active(Object& object, bool active) { object.set_active_flags(active, active); }
+void DetachedMaker::set_active(Object& object, bool active) { EngineAccess::set_active_flags(object, active, active); }
 
 std::shared_ptr<const void> StoreLookup::find(std::type_index kind, const std::string& name, std::string& error) {
     auto found = store_.find(kind, name);
@@ -137,6 +139,9 @@ void read_values(const std::vector<FieldValue>& values, Component& c, FieldConte
         if (!fv.field->read(c, fv.value, ctx, error))
             report(field_problem(file, path, *c.type(), fv.field->name, error));
     }
+    if (const ValueCheck* check = value_check(*c.type()))
+        if (std::string problem = (*check)(c); !problem.empty())
+            report(problem_place(file, path, c.type()) + " " + problem);
 }
 
 }  // namespace
@@ -163,6 +168,7 @@ void apply_fields(const Tree& tree, const BuiltTree& built, AssetLookup& assets,
 
 std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets) {
     std::vector<std::string> problems;
+    if (!tree.within_limits) return problems;  // already refused, and too large to build even as stand-ins
     DetachedMaker maker(engine);
     BuiltTree built;
     make_objects(tree, maker, built, nullptr);

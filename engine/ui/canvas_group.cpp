@@ -15,7 +15,7 @@ void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
 
 void CanvasGroup::set_alpha(float a) {
     if (std::isnan(a)) {
-        engine().log().warning("CanvasGroup on \"" + object().path() + "\": alpha NaN ignored");
+        engine().log().warn("CanvasGroup", object().path(), "alpha NaN ignored");
         return;
     }
     alpha_ = clamp01(a);
@@ -26,6 +26,14 @@ bool groups_allow_input(const Object& object) {
         for (auto* g : o->get_components<CanvasGroup>())
             if (g->enabled() && (!g->interactable || !g->blocks_raycasts)) return false;
     return true;
+}
+
+std::string input_refusal(const Component& widget, bool interactable) {
+    if (!widget.object().active_in_hierarchy()) return "its object is not active";
+    if (!widget.enabled()) return "it is disabled";
+    if (!interactable) return "it is not interactable";
+    if (!groups_allow_input(widget.object())) return "a canvas group above it does not let input through";
+    return "";
 }
 
 float group_alpha(const Object& object) {

@@ -53,7 +53,7 @@ void WeaponPickup::PickUpItem() {
     const int gun_index = list ? list->find_weapon(weaponNumber) : -1;
     if (!gun || gun_index < 0) {
         // Nothing to give: the pickup stays as it is, arrow included.
-        engine().log().warning("WeaponPickup on \"" + object().path() + "\": the player has no weapon number " +
+        engine().log().warn("WeaponPickup", object().path(), "the player has no weapon number " +
                                std::to_string(weaponNumber) + "; nothing taken");
         return;
     }
@@ -128,13 +128,16 @@ void WeaponPickup::RemovePickup() {
     engine().destroy(&object());
 }
 
-// The player package leaves no bullet-hole decals or arrows stuck to what it hits (its impact effects
-// stand on their own and remove themselves), so nothing below a pickup needs releasing before it goes.
-void WeaponPickup::FreePooledObjects() {}
+// What the player package left stuck in the pickup must not go with it: bullet holes back to their
+// pool, arrows drop off.
+void WeaponPickup::FreePooledObjects() {
+    for (auto* decal : object().get_components_in_children<fps::StuckDecal>(true)) decal->return_to_pool();
+    for (auto* arrow : object().get_components_in_children<fps::StuckArrow>(true)) arrow->fall();
+}
 
 eng::Routine WeaponPickup::DestroyWeapon(float waitTime) {
     if (std::isnan(waitTime)) {
-        engine().log().warning("WeaponPickup on \"" + object().path() + "\": stay time that is not a number; it stays");
+        engine().log().warn("WeaponPickup", object().path(), "stay time that is not a number; it stays");
         co_return;
     }
     startTime = static_cast<float>(engine().time());

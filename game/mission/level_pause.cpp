@@ -4,7 +4,7 @@
 
 #include "game/mission/game_manager.h"
 #include "game/mission/number_text.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void LevelPause::on_enabled() {
 
 void LevelPause::updateSliderValue(float value) {
     if (!std::isfinite(value)) {
-        engine().log().warning("LevelPause: sensitivity that is not a number ignored");
+        engine().log().warn("LevelPause", "", "sensitivity that is not a number ignored");
         return;
     }
     engine().prefs().set_float(keys::SensAim, value);
