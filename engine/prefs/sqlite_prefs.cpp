@@ -272,7 +272,18 @@ void SqlitePrefs::disconnect() {
 std::optional<SqlitePrefs::Problem> SqlitePrefs::connect(Cache& on_disk, std::string& reason) {
     disconnect();
     const bool in_memory = path_ == memory_path;
-    if (!in_memory) make_folders(fs::path(path_).parent_path());
+    if (!in_memory) {
+        make_folders(fs::path(path_).parent_path());
+        // A device or a pipe would take writes and keep nothing (and SQLite would put its journal
+        // beside it): only a regular file, or none yet, is a store.
+        std::error_code ec;
+        const fs::file_status status = fs::status(path_, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            reason = "is not a regular file";
+            last_code_ = SQLITE_CANTOPEN;
+            return Problem::unavailable;
+        }
+    }
     auto fail = [&](Problem problem, const std::string& what) -> std::optional<Problem> {
         last_code_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         const bool locked = (last_code_ & 0xff) == SQLITE_BUSY || (last_code_ & 0xff) == SQLITE_LOCKED;
