@@ -3,6 +3,7 @@
 // networks received. Each read returns what is new since the previous read of the same recording.
 #include "app/driver/context.h"
 #include "kits/ads/sandbox_ad_networks.h"
+#include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/field_codec.h"
@@ -79,6 +80,16 @@ eng::Value speech(const Request&, Context& ctx) {
                            {"stops", voice->stops()}};
 }
 
+// The off-screen indicator's arrows: the live targets with their kinds.
+eng::Value indicator(const Request&, Context& ctx) {
+    auto* arrows = ctx.engine().system<kits::RecordingIndicator>();
+    if (!arrows) throw CommandError("this session has no recording off-screen indicator");
+    eng::Value::Array targets;
+    for (auto& t : arrows->targets())
+        if (t.object) targets.push_back(eng::Value::Map{{"path", t.object->path()}, {"kind", t.kind}});
+    return eng::Value::Map{{"targets", std::move(targets)}};
+}
+
 eng::Value ad_calls(const Request&, Context& ctx) {
     auto& sandbox = ctx.session.ads();
     return eng::Value::Map{{"calls", strings(unread(sandbox.calls(), ctx.state.ad_calls_read))},
@@ -95,6 +106,7 @@ void add_recording_commands(CommandTable& table) {
     table.push_back({"urls", {}, urls});
     table.push_back({"speech", {}, speech});
     table.push_back({"ad_calls", {}, ad_calls});
+    table.push_back({"indicator", {}, indicator});
 }
 
 }  // namespace app::driver

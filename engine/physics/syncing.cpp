@@ -83,9 +83,14 @@ void Physics::World::sync() {
     for (auto& s : stale)
         if (Object* o = s.get()) refresh(*o);
 
-    for (auto& r : colliders)
-        if (r->object) sync_pose(*r);
+    // Poses: when no object's pose has changed since the last sync, every collider is where its
+    // object is (records made since took their poses when they were made), and the pass is skipped.
+    // A query early in a step thus leaves the step's own sync with nothing to do.
+    if (Object::pose_changes() != synced_pose_changes || !stale.empty())
+        for (auto& r : colliders)
+            if (r->object) sync_pose(*r);
     for (auto& b : bodies) sync_body(*b);
+    synced_pose_changes = Object::pose_changes();
 }
 
 namespace {

@@ -128,9 +128,12 @@ void WeaponPickup::RemovePickup() {
     engine().destroy(&object());
 }
 
-// The player package leaves no bullet-hole decals or arrows stuck to what it hits (its impact effects
-// stand on their own and remove themselves), so nothing below a pickup needs releasing before it goes.
-void WeaponPickup::FreePooledObjects() {}
+// What the player package left stuck in the pickup must not go with it: bullet holes back to their
+// pool, arrows drop off.
+void WeaponPickup::FreePooledObjects() {
+    for (auto* decal : object().get_components_in_children<fps::StuckDecal>(true)) decal->return_to_pool();
+    for (auto* arrow : object().get_components_in_children<fps::StuckArrow>(true)) arrow->fall();
+}
 
 eng::Routine WeaponPickup::DestroyWeapon(float waitTime) {
     if (std::isnan(waitTime)) {

@@ -10,7 +10,7 @@
 #include "game/mission/level_objective.h"
 #include "game/mission/number_text.h"
 #include "game/mission/progress.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 #include "game/shared/kill_counter.h"
 #include "game/shared/sound_controls.h"
 #include "game/shared/weapon_loadout.h"

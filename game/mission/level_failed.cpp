@@ -5,7 +5,7 @@
 
 #include "game/mission/game_data.h"
 #include "game/mission/progress.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "game/mission/game_manager.h"
 #include "game/mission/number_text.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/mission/progress.h"
 
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 #include "game/shared/saturate.h"
 
 namespace game::progress {

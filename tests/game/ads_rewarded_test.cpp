@@ -142,7 +142,7 @@ TEST_F(ThreadedRewardedVideo, LogLinesOfTheThreeOutcomes) {
                                    std::pair{eng::LogLevel::Info, std::string("The ad was successfully shown.")}));
 }
 
-TEST_F(ThreadedRewardedVideo, AMissingRewardTargetSkipsOnlyItsReward) {
+TEST_F(ThreadedRewardedVideo, AMissingRewardScreenStillGetsItsRewardSaved) {
     video->mUimanager = nullptr;
     engine.destroy(store);
     engine.advance(0);
@@ -153,13 +153,17 @@ TEST_F(ThreadedRewardedVideo, AMissingRewardTargetSkipsOnlyItsReward) {
     watch(kits::ShowResult::Finished);
     EXPECT_THAT(granted, IsEmpty());
     EXPECT_EQ(cash(), INT_MAX) << "the cash reward still comes, and cannot overflow";
+    // Without their screens the level unlock and the gun are saved all the same.
+    EXPECT_EQ(engine.prefs().get_int("TotalLevels"), 1);
+    EXPECT_EQ(engine.prefs().get_int("unLockLevels"), 2);
+    EXPECT_EQ(engine.prefs().get_int("MP5"), 1);
     EXPECT_FALSE(video->levelsVideo || video->gunsVideo1 || video->menuVideo);
     int warnings = 0;
     for (const auto& l : engine.log().lines()) warnings += l.level == eng::LogLevel::Warning;
     EXPECT_EQ(warnings, 2);
 }
 
-TEST_F(ThreadedRewardedVideo, NotReadyShowsNothingAndAResultForAGoneComponentIsDropped) {
+TEST_F(ThreadedRewardedVideo, NotReadyShowsNothingAndAVideoWatchedAfterItsScreenWentStillPaysOnce) {
     sandbox.set_behaviour(SandboxNetwork::VendorAds, {FillMode::NeverFills});
     video->menuVideos();
     video->ShowRewardedAd();
@@ -168,11 +172,23 @@ TEST_F(ThreadedRewardedVideo, NotReadyShowsNothingAndAResultForAGoneComponentIsD
 
     filling({SandboxNetwork::VendorAds}, 0.2);
     run(0.5f);
+    video->levelsVideos();
+    video->sniper();
+    video->prefname = "WatchedVideo";
     video->ShowRewardedAd();
+    // The screen is replaced while the video plays: the component and both reward screens go.
     engine.destroy(&video->object());
+    engine.destroy(menu);
+    engine.destroy(store);
     close_ad();
-    EXPECT_EQ(cash(), 0);
-    EXPECT_FALSE(engine.log().contains("The ad was successfully shown."));
+    EXPECT_EQ(cash(), 100) << "what it was watched for: the cash";
+    EXPECT_EQ(engine.prefs().get_int("TotalLevels"), 1) << "the level unlock";
+    EXPECT_EQ(engine.prefs().get_int("SniperRifle"), 1) << "the gun";
+    EXPECT_EQ(engine.prefs().get_int("WatchedVideo"), 1);
+    EXPECT_TRUE(engine.log().contains("The ad was successfully shown."));
+    EXPECT_THAT(granted, IsEmpty());
+    run(1.0f);
+    EXPECT_EQ(cash(), 100) << "once";
 }
 
 TEST(VideoTasksCounter, CreatedOnceAtZeroThenLeftAlone) {
