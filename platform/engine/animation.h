@@ -207,7 +207,6 @@ public:
     bool is_playing() const;
     bool is_playing(std::string_view clip) const;
     std::string current_clip() const;
-    float clip_time() const { return playing_ >= 0 ? time_ : 0; }
 
     void on_enabled() override;
     void on_frame() override;
