@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a physics layer, an active flag, a transform in a hierarchy, and the
 // components that give it behaviour. Objects are owned by the engine; hold them through Ref<Object>.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,7 +81,7 @@ public:
     Quat rotation() const;
     // Counts the changes of any object's local pose or parent: whoever read the same count before
     // knows that no world pose has changed since (the physics sync skips its pose pass then).
-    static std::uint64_t pose_changes() { return pose_changes_; }
+    static std::uint64_t pose_changes() { return pose_changes_.load(std::memory_order_relaxed); }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
     void set_position(Vec3 world);
@@ -175,7 +176,8 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
-    static inline std::uint64_t pose_changes_ = 0;
+    // Atomic: a scene being loaded in the background builds its stand-in objects on a worker thread.
+    static inline std::atomic<std::uint64_t> pose_changes_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 local_position_;
