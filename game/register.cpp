@@ -2,6 +2,7 @@
 
 #include "game/ads/register.h"
 #include "game/combat/register.h"
+#include "game/extras/register.h"
 #include "game/mission/register.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void register_game_components() {
     register_mission_components();
     register_combat_components();
     register_ads_components();
+    register_extras_components();
 }
 
 }  // namespace game
