@@ -34,12 +34,14 @@ void Autoplay::describe(eng::TypeBuilder<Autoplay>& t) {
     t.field("max_turn", &Autoplay::max_turn);
     t.field("search_turn", &Autoplay::search_turn);
     t.field("walk_deflection", &Autoplay::walk_deflection);
+    t.field("playing", &Autoplay::playing);
     t.field("input", &Autoplay::input);
     t.field("look", &Autoplay::look);
     t.field("weapons", &Autoplay::weapons);
     t.field("body", &Autoplay::body);
     t.state("target", &Autoplay::target_);
     t.state("firing", &Autoplay::firing_);
+    t.op("set_playing", &Autoplay::set_playing);
 }
 
 void Autoplay::on_created() {
@@ -50,6 +52,11 @@ void Autoplay::on_created() {
 }
 
 void Autoplay::on_disabled() { release_controls(); }
+
+void Autoplay::set_playing(bool on) {
+    if (playing && !on) release_controls();
+    playing = on;
+}
 
 void Autoplay::release_controls() {
     if (input) {
@@ -84,17 +91,28 @@ Autoplay::Sight Autoplay::nearest_visible() const {
     return {};
 }
 
+bool Autoplay::line_of_fire_clear(const Sight& sight, eng::Vec3 facing) const {
+    // Aimed within the tolerance is not enough when someone stands close to the line: the shot goes
+    // where the camera faces once this frame's turn is done, somewhere between the present facing and
+    // the aim, so both rays must reach the target first (a civilian in the way holds fire).
+    auto hit = eng::physics(engine()).ray_cast(look->object().position(), facing, sight.distance + 1.0f);
+    return hit && (hit->object == sight.target || hit->object->is_descendant_of(*sight.target));
+}
+
 void Autoplay::turn_by(float yaw_degrees, float pitch_degrees) {
-    // The look turns by pointer / 10 × working sensitivity per frame.
+    // The look turns by pointer / 10 × working sensitivity per frame. The input component may take the
+    // fire button as last set before this frame's turn, so right after a shot request the turn stays
+    // within the aim tolerance: a quick swing to the next target must not carry a shot with it.
     const float sens = std::max(look->working_sensitivity(), 0.01f);
-    const float yaw = std::clamp(yaw_degrees, -max_turn, max_turn);
-    const float pitch = std::clamp(pitch_degrees, -max_turn, max_turn);
+    const float limit = firing_ ? std::min(max_turn, aim_tolerance) : max_turn;
+    const float yaw = std::clamp(yaw_degrees, -limit, limit);
+    const float pitch = std::clamp(pitch_degrees, -limit, limit);
     look->allowAiming(true);
     look->setPointer({yaw / sens * 10, -pitch / sens * 10});
 }
 
 void Autoplay::on_frame() {
-    if (!input || !look) return;
+    if (!input || !look || !playing) return;
     if (body && body->dead()) {
         if (firing_ || target_) release_controls();
         return;
@@ -124,7 +142,8 @@ void Autoplay::on_frame() {
         if (in_range) input->Joystick->release();
         else input->Joystick->set_axes(0, walk_deflection);
     }
-    const bool on_target = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance;
+    const bool on_target = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance &&
+                           line_of_fire_clear(sight, facing) && line_of_fire_clear(sight, to);
     // A semi-automatic gun needs the button let go between shots: alternate while on target.
     firing_ = on_target && in_range && (!weapon || weapon->automatic || !firing_);
     input->Fire_UI(firing_);

@@ -10,8 +10,8 @@
 
 namespace game::analytics {
 
-inline constexpr std::array<std::string_view, 5> level_events = {"level_start", "level_complete", "level_failed",
-                                                                 "level_replay", "level_continue"};
+inline constexpr std::array<std::string_view, 6> level_events = {"level_start",  "level_complete", "level_failed",
+                                                                 "level_replay", "level_continue", "level_pause"};
 inline constexpr std::array<std::string_view, 4> store_events = {"store_open", "gun_bought", "player_bought",
                                                                  "not_enough_cash"};
 inline constexpr std::array<std::string_view, 4> ad_events = {"interstitial_shown", "rewarded_started",

@@ -8,6 +8,7 @@
 #include "game/mission/level_complete.h"
 #include "game/mission/level_failed.h"
 #include "game/mission/level_objective.h"
+#include "game/mission/level_event_trigger.h"
 #include "game/mission/level_failednew.h"
 #include "game/mission/level_pause.h"
 #include "game/mission/player_collision_detection.h"
@@ -32,6 +33,7 @@ void register_mission_components() {
     eng::register_type<destroyedTimer>();
     eng::register_type<TimeManager>();
     eng::register_type<Scriptlevelcomplete>();
+    eng::register_type<LevelEventTrigger>();
 }
 
 }  // namespace game
