@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/build_settings.h"
+#include "app/check_levels.h"
 #include "app/content.h"
 #include "engine/scene/file_scenes.h"
 
@@ -32,7 +33,12 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
 
     std::string scenes = scenes_dir(assets_dir);
     auto names = json_files(scenes);
-    for (auto& name : names) eng::prepare_scene_file(engine, scenes + "/" + name + ".json", problems);
+    for (auto& name : names) {
+        const std::string file = scenes + "/" + name + ".json";
+        auto scene = eng::prepare_scene_file(engine, file, problems);
+        auto level_design = find_level_problems(assets_dir, file, scene);
+        problems.insert(problems.end(), level_design.begin(), level_design.end());
+    }
     if (settings)
         for (auto& name : settings->scenes)
             if (std::find(names.begin(), names.end(), name) == names.end())
