@@ -240,4 +240,15 @@ std::vector<std::string> setting_keys() {
     return out;
 }
 
+std::unique_ptr<kits::GameSettings> game_settings(const BuildSettings& settings) {
+    auto g = std::make_unique<kits::GameSettings>();
+    g->store_host = settings.store_host;
+    g->publisher_id = settings.publisher_id;
+    g->privacy_link = settings.privacy_link;
+    g->product_name = settings.product_name;
+    g->application_id = settings.application_id;
+    g->cross_promotion_server = settings.cross_promotion_server;
+    return g;
+}
+
 }  // namespace app

@@ -7,10 +7,13 @@
 //   the file
 // The list "scenes" is overridden as names separated by commas. Secret values (application keys) are
 // never written to the log or to messages.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/game_settings.h"
 
 namespace app {
 
@@ -48,6 +51,9 @@ SettingOverrides overrides_from_environment(const char* const* environment);
 
 // Every key with its value, one per line, secrets shown only as set or not.
 std::string describe(const BuildSettings& settings);
+
+// The part of the settings game code reads, as the engine service it finds them through.
+std::unique_ptr<kits::GameSettings> game_settings(const BuildSettings& settings);
 
 // The keys that can be set, for the usage text.
 std::vector<std::string> setting_keys();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/content.h"
 #include "game/combat/heli_drop_box.h"
 #include "game/combat/horse_controller.h"
 #include "game/combat/npc_player_move.h"
@@ -17,7 +16,7 @@
 #include "game/mission/level_failednew.h"
 #include "game/mission/player_collision_detection.h"
 #include "game/mission/player_detector.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
 
@@ -191,14 +190,8 @@ private:
 
 }  // namespace
 
-std::vector<std::string> find_level_problems(const std::string& assets_dir, const std::string& file,
-                                             const std::shared_ptr<eng::PreparedScene>& scene) {
-    if (!scene) return {};
-    eng::Engine engine;
-    install_content(engine, assets_dir);
-    engine.load_prepared_scene(scene, "check");
-    engine.advance(0);  // the scene takes its place at the end of this frame
-    LevelChecker checker(engine, file);
+std::vector<std::string> find_level_problems(eng::Engine& built, const std::string& file) {
+    LevelChecker checker(built, file);
     checker.run();
     return std::move(checker.problems);
 }

@@ -15,11 +15,17 @@ struct Options {
     float frame_time = 1.0f / 60.0f;  // seconds per headless frame
     std::string scene;                // start here instead of build position 0
     std::string assets_dir;
-    std::string prefs_path;           // empty: the user's data folder; ":memory:" for none
+    // Empty: the user's data folder. ":memory:" for none, which headless runs get unless --prefs is given.
+    std::string prefs_path;
     SettingOverrides settings;        // --set key=value, in the order given
     bool check_content = false;       // check every scene, template and asset file, then exit
     std::string drive;                // a script of driver commands to run ("-": standard input); empty: none
     bool help = false;
+    // The desktop window (without --headless).
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;           // save the last frame's picture here (after --frames N, default 1) and exit
 };
 
 // Parses argv; on a bad option returns nothing and sets error to a message for the user.

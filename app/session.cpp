@@ -35,7 +35,8 @@ Session::~Session() {
     game::reset_ads_process_state();
 }
 
-std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
+std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
+                                        const std::function<void(eng::Engine&)>& services) {
     std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
     auto settings = read_build_settings(assets + "/settings.json", error);
     if (!settings) return nullptr;
@@ -58,8 +59,10 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
     e.set_build_list(settings->scenes);
+    e.add_system(game_settings(*settings));
+    if (services) services(e);
     // Headless runs keep what would have been spoken and which targets would have had arrows.
-    e.add_system(std::make_unique<kits::RecordingSpeech>());
+    if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);

@@ -12,7 +12,7 @@
 #include "fps/player_body.h"
 #include "fps/player_input.h"
 #include "fps/player_look.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace {
@@ -81,7 +81,7 @@ void BM_ExplosiveBlast(benchmark::State& state) {
     for (auto _ : state) {
         const eng::Vec3 at{0, 1, 35};
         fps::alert_receivers(level.engine, at, fps::explosion_alert_radius);
-        fps::apply_blast(level.engine, at, 8, nullptr, [](float d) { return 200 * eng::clamp01(1 - d / 8); });
+        fps::apply_blast(level.engine, at, 8, nullptr, fps::explosive_least_damage, [](float d) { return 200 * eng::clamp01(1 - d / 8); });
     }
 }
 BENCHMARK(BM_ExplosiveBlast);

@@ -21,7 +21,7 @@
 #include "game/register.h"
 #include "kits/ads/register.h"
 #include "kits/touch/register.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

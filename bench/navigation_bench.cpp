@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/navigation.h"
 
 namespace {

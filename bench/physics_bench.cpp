@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
 #include "engine/scene/json_value.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 
 namespace {

@@ -13,6 +13,18 @@ bool Component::is_active_and_enabled() const {
     return enabled_ && object_ && object_->active_in_hierarchy() && !state_.destroy_pending;
 }
 
+namespace {
+std::string_view kind_prefix(const ComponentType* type) { return type ? std::string_view(type->name) : "Component"; }
+}  // namespace
+
+void Component::warn(std::string_view reason) const {
+    engine().log().warn(kind_prefix(type_), object_->path(), reason);
+}
+
+bool Component::warn_once(std::string_view reason) const {
+    return engine().log().warn_once(life_token(), kind_prefix(type_), object_->path(), reason);
+}
+
 bool Component::being_destroyed() const { return state_.destroy_pending || (object_ && object_->destroying()); }
 
 void Component::set_enabled(bool on) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/internals.h"
 #include "engine/prefs/sqlite_prefs.h"
@@ -14,10 +15,13 @@ Engine* g_current = nullptr;
 
 Engine::Engine() : internals_(std::make_unique<Internals>()) {
     prefs_ = open_prefs(":memory:", [this](const std::string& line) { log_.error(line); });
+    device_.set_log(&log_);
     g_current = this;
 }
 
 Engine::~Engine() {
+    // Kits may still answer from their threads; from now on their work is dropped.
+    post_box_->close();
     // Tear down like a final scene change: every object gets its disabled and destroyed calls.
     for (Object* o : roots()) destroy(o);
     flush_destroyed();
@@ -51,11 +55,29 @@ void Engine::add_system(std::unique_ptr<System> system) {
     if (system) systems_.push_back(std::move(system));
 }
 
-void Engine::post(std::function<void()> work) {
+void PostBox::post(std::function<void()> work) {
     if (!work) return;
-    std::lock_guard lock(internals_->posted_mutex);
-    internals_->posted.push_back(std::move(work));
+    std::lock_guard lock(mutex_);
+    if (open_) work_.push_back(std::move(work));
 }
+
+bool PostBox::open() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+std::vector<std::function<void()>> PostBox::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(work_, {});
+}
+
+void PostBox::close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    work_.clear();
+}
+
+void Engine::post(std::function<void()> work) { post_box_->post(std::move(work)); }
 
 void Engine::advance_real_clock(double seconds) {
     if (std::isfinite(seconds) && seconds > 0) clock_.real_time += seconds;
@@ -78,12 +100,8 @@ void Engine::advance(float real_seconds) {
     clock_.time += clock_.delta;
 
     // 0. work from other threads
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(in.posted_mutex);
-        posted.swap(in.posted);
-    }
-    for (auto& work : posted) work();
+    for (auto& work : post_box_->take()) work();
+    prefs_->retry_pending();
 
     // 1. first-active calls
     auto starts = std::move(in.pending_starts);

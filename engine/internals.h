@@ -55,9 +55,6 @@ struct Engine::Internals {
     std::vector<Object*> build_objects;
     std::vector<Component*> build_components;  // added to objects that predate the batch
 
-    std::mutex posted_mutex;
-    std::vector<std::function<void()>> posted;
-
     std::unique_ptr<PendingScene> pending_scene;
     std::vector<std::shared_ptr<AsyncLoad>> async_loads;
 

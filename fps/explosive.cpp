@@ -50,7 +50,7 @@ eng::Routine Explosive::blast() {
     co_await eng::wait_seconds(damage_delay);
     const float radius = std::max(blast_radius, 0.0f);
     const float full = std::max(explosion_damage, 0.0f);
-    apply_blast(engine(), object().position(), radius, &object(),
+    apply_blast(engine(), object().position(), radius, &object(), explosive_least_damage,
                 [&](float d) { return radius > 0 ? full * eng::clamp01(1 - d / radius) : 0.0f; });
     engine().destroy(&object());
 }

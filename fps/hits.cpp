@@ -1,7 +1,7 @@
 #include "fps/hits.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cmath>
 #include <unordered_set>
 
 namespace fps {
@@ -51,35 +51,20 @@ bool reaches_directly(eng::Engine& engine, eng::Vec3 origin, const eng::Collider
     return true;  // nothing in between (the ray may start inside the target)
 }
 
-void apply_blast(eng::Engine& engine, eng::Vec3 origin, float radius, eng::Object* source,
+void apply_blast(eng::Engine& engine, eng::Vec3 origin, float radius, eng::Object* source, float least_damage,
                  const std::function<float(float distance)>& damage_at) {
-    struct Candidate {
-        eng::Ref<eng::Collider> collider;
-        float distance;
-    };
-    // Nearest collider per object, in the order the world lists them.
-    std::vector<const eng::Object*> order;
-    std::unordered_map<const eng::Object*, Candidate> nearest;
-    for (eng::Collider* c : eng::physics(engine).overlap_sphere(origin, radius)) {
-        const eng::Object* o = &c->object();
-        if (source && (o == source || o->is_descendant_of(*source))) continue;
-        const float d = eng::distance(origin, collider_position(*c));
-        auto [it, fresh] = nearest.try_emplace(o, Candidate{c, d});
-        if (fresh) order.push_back(o);
-        else if (d < it->second.distance) it->second = {c, d};
-    }
     // Decide everything before anything is hit: a receiver may destroy or move what comes after it.
     struct Blow {
         eng::Ref<eng::Collider> collider;
         Hit hit;
     };
     std::vector<Blow> blows;
-    for (const eng::Object* o : order) {
-        const Candidate& cand = nearest[o];
-        eng::Collider* c = cand.collider.get();
-        const float damage = damage_at(cand.distance);
-        if (!(damage >= 1.0f) || !reaches_directly(engine, origin, *c, source)) continue;
+    for (eng::Collider* c : eng::physics(engine).overlap_sphere(origin, radius)) {
+        const eng::Object* o = &c->object();
+        if (source && (o == source || o->is_descendant_of(*source))) continue;
         const eng::Vec3 at = collider_position(*c);
+        const float damage = damage_at(eng::distance(origin, at));
+        if (!std::isfinite(damage) || !(damage >= least_damage) || !reaches_directly(engine, origin, *c, source)) continue;
         blows.push_back({c, Hit{damage, at - origin, at, source, false}});
     }
     for (auto& b : blows)

@@ -28,6 +28,8 @@ public:
 // the second.
 constexpr float impact_alert_radius = 10.0f;
 constexpr float explosion_alert_radius = 50.0f;
+// An explosive's falloff below this much damage hurts nobody.
+constexpr float explosive_least_damage = 1.0f;
 
 // Delivers a hit on collider: every ShotTarget and the player's body on its object, then, on the
 // hit-receiver layer, the first HitReceiver there.
@@ -44,9 +46,10 @@ eng::Vec3 collider_position(const eng::Collider& c);
 bool reaches_directly(eng::Engine& engine, eng::Vec3 origin, const eng::Collider& target, const eng::Object* source);
 
 // Every unobstructed collider within radius of origin (outside source's hierarchy) gets a hit of
-// damage_at(distance), with direction collider position − origin; hits below 1.0 are dropped. Each
-// object is hit once, through its nearest collider.
-void apply_blast(eng::Engine& engine, eng::Vec3 origin, float radius, eng::Object* source,
+// damage_at(its distance), with direction collider position − origin: an object with several colliders
+// in reach is hit through each. Hits below least_damage (explosives drop those under 1.0; a mine drops
+// none) and damage that is not a number are dropped.
+void apply_blast(eng::Engine& engine, eng::Vec3 origin, float radius, eng::Object* source, float least_damage,
                  const std::function<float(float distance)>& damage_at);
 
 }  // namespace fps

@@ -1,6 +1,7 @@
 #include "fps/impact_effects.h"
 
 #include "fps/hits.h"
+#include "fps/stuck.h"
 
 namespace fps {
 
@@ -21,7 +22,15 @@ bool ImpactEffects::show(const eng::RayHit& hit) {
     const auto& effect = flesh ? flesh_effect : surface_effect;
     if (effect) {
         eng::Object* copy = eng::instantiate(engine(), effect, hit.point, eng::Quat::look_rotation(hit.normal));
-        if (copy) engine().destroy(copy, effect_life);
+        if (copy) {
+            // A surface effect is a bullet hole stuck to what was hit: it moves with it, and goes back to
+            // this pool when that thing is taken away.
+            if (!flesh) {
+                copy->set_parent(hit.object);
+                copy->add_component<BulletHole>()->pool = &object();
+            }
+            engine().destroy(copy, effect_life);
+        }
     }
     return flesh;
 }

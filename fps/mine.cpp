@@ -30,7 +30,7 @@ void Mine::detonate() {
     if (explosion_sound) eng::play_clip_at_point(engine(), explosion_sound, at);
     if (explosion_effect) eng::instantiate(engine(), explosion_effect, at, eng::Quat::identity());
     const float full = std::max(explosion_damage, 0.0f);
-    apply_blast(engine(), at, 1.5f * std::max(radius, 0.0f), &object(), [full](float) { return full; });
+    apply_blast(engine(), at, 1.5f * std::max(radius, 0.0f), &object(), 0.0f, [full](float) { return full; });
     engine().destroy(&object());
 }
 

@@ -6,6 +6,7 @@
 #include "fps/player_input.h"
 #include "fps/player_look.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/ui.h"
 
 namespace fps {
 
@@ -27,6 +28,7 @@ void PlayerBody::describe(eng::TypeBuilder<PlayerBody>& t) {
     t.state("dead", &PlayerBody::dead_);
     t.state("pickup_shown", &PlayerBody::pickup_shown_);
     t.state("shown_info", &PlayerBody::shown_info_);
+    t.state("shown_reticle", &PlayerBody::shown_reticle_);
     t.state("item", &PlayerBody::item_);
 }
 
@@ -70,11 +72,17 @@ UsableItem* PlayerBody::find_usable() const {
 
 void PlayerBody::show_pickup(bool show) {
     // The reticle switch is what tells the input component; a new item under a shown reticle too.
-    if (show == pickup_shown_ && (!show || shown_info_ == itemInfo)) return;
+    const UsableItem* item = show ? item_.get() : nullptr;
+    std::shared_ptr<const eng::Sprite> picture = item ? item->reticle() : nullptr;
+    if (show == pickup_shown_ && (!show || (shown_info_ == itemInfo && shown_reticle_ == picture))) return;
     pickup_shown_ = show;
     shown_info_ = itemInfo;
+    shown_reticle_ = picture;
     if (aim_reticle) aim_reticle->set_active(!show);
-    if (pickup_reticle) pickup_reticle->set_active(show);
+    if (pickup_reticle) {
+        pickup_reticle->set_active(show);
+        if (auto* image = pickup_reticle->get_component<eng::Image>()) image->override_sprite = picture;
+    }
     if (input) input->ShowPickUpControls(show, itemInfo);
 }
 

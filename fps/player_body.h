@@ -53,6 +53,7 @@ private:
     bool dead_ = false;
     bool pickup_shown_ = false;
     std::string shown_info_;
+    std::shared_ptr<const eng::Sprite> shown_reticle_;
     eng::Ref<UsableItem> item_;
 };
 

@@ -82,8 +82,10 @@ eng::Vec2 PlayerInput::joystick_vector() const {
     if (!Joystick) return {};
     eng::Vec2 v = Joystick->axes();
     const float length = v.length();
-    const float zone = std::clamp(dead_zone, 0.0f, 0.99f);
-    if (length < zone) return {};
+    // A dead zone of 0 (or one that is not a number) must still leave a centred stick at rest rather
+    // than divide by its zero length.
+    const float zone = std::isfinite(dead_zone) ? std::clamp(dead_zone, 0.0f, 0.99f) : 0.0f;
+    if (!(length > zone) || !std::isfinite(length)) return {};
     return v * (1.0f / length) * ((length - zone) / (1 - zone));
 }
 

@@ -11,6 +11,7 @@
 #include "fps/player_input.h"
 #include "fps/player_look.h"
 #include "fps/player_movement.h"
+#include "fps/stuck.h"
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
 
@@ -30,6 +31,8 @@ void register_fps_components() {
     eng::register_type<AmmoPickup>();
     eng::register_type<BulletTime>();
     eng::register_type<Autoplay>();
+    eng::register_type<BulletHole>();
+    eng::register_type<Arrow>();
 }
 
 }  // namespace fps

@@ -12,7 +12,7 @@
 #include "engine/register_components.h"
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/template.h"
 #include "platform/engine/ui.h"

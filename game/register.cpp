@@ -3,6 +3,7 @@
 #include "game/ads/register.h"
 #include "game/combat/register.h"
 #include "game/extras/register.h"
+#include "game/menus/register.h"
 #include "game/mission/register.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void register_game_components() {
     register_combat_components();
     register_ads_components();
     register_extras_components();
+    register_menus_components();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // components derive from a hook, the package's components from the others, so both sides find them with
 // get_component<T>() / find_component<T>() and hold them as Ref<T> or scene fields. A hook nobody
 // implements is a skipped call.
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -13,6 +14,7 @@
 
 namespace eng {
 class Object;
+struct Sprite;
 }
 
 namespace fps {
@@ -38,6 +40,9 @@ public:
 class UsableItem : public eng::Component {
 public:
     virtual std::string getNameOfItem() = 0;
+    // The picture the pick-up reticle shows while the player aims at this item; nullptr keeps the
+    // reticle's own picture.
+    virtual std::shared_ptr<const eng::Sprite> reticle() const { return nullptr; }
 };
 
 // A usable gun (the game's weapon pickup). When a dead package character drops one, the package runs
@@ -45,6 +50,20 @@ public:
 class DroppedWeapon : public UsableItem {
 public:
     virtual eng::Routine DestroyWeapon(float waitTime) = 0;
+};
+
+// What the package leaves stuck in what it hits. When that thing goes (a pickup taken or removed), it
+// first lets them go: bullet-hole decals go back to the package's effect pool, arrows drop off.
+class StuckDecal : public eng::Component {
+public:
+    // Back under the pool, inactive.
+    virtual void return_to_pool() = 0;
+};
+
+class StuckArrow : public eng::Component {
+public:
+    // Detached from what it sticks in, a dynamic solid body tagged "Usable" that falls.
+    virtual void fall() = 0;
 };
 
 // Hears how the player is doing: the hit points after every hit (0 to 100, unchanged while invulnerable,

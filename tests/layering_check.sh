@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Game code may include only platform/ headers, its own subsystem's headers and the standard library.
-# game/shared/ holds the few values the subsystems share (the kill counter); every subsystem may include it,
-# and the ad facade game/ads/monotization.h, the one door through which every screen asks for ads.
+# game/shared/ holds what the subsystems share (the game state, the kill counter, the small typed interfaces
+# one subsystem asks of another); every subsystem may include it, and the ad facade game/ads/monotization.h,
+# the one door through which every screen asks for ads.
 # Files directly in game/ (the list of every subsystem's registrations) may include the subsystems.
 set -u
 cd "$(dirname "$0")/.."

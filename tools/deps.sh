@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
-  libcpp-httplib-dev libssl-dev
+  libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libstb-dev
   libsdl2-dev libimgui-dev libgl-dev libespeak-ng-dev
   xvfb
 )

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "app/driver/context.h"
+#include "game/ads/monotization.h"
 #include "kits/ads/sandbox_ad_view.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/field_codec.h"
@@ -26,23 +27,32 @@ T& widget(eng::Object& o, const char* kind) {
     return *w;
 }
 
-// Why a widget would not take a person's touch, or "" when it would.
-std::string why_no_input(const eng::Component& w, bool interactable) {
-    if (!w.object().active_in_hierarchy()) return "its object is not active";
-    if (!w.enabled()) return "it is disabled";
-    if (!interactable) return "it is not interactable";
-    if (!eng::groups_allow_input(w.object())) return "a canvas group above it does not let input through";
-    return "";
-}
-
 eng::Value click(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& button = widget<eng::Button>(o, "Button");
     // The advertisement's own close button is the one thing a person can press while it is up.
     if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "clicks");
-    if (std::string why = why_no_input(button, button.interactable); !why.empty())
+    if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
         throw CommandError("button \"" + o.path() + "\" cannot be clicked: " + why);
     button.click();
+    return true;
+}
+
+// A finger down on a hold button (fire, jump, zoom) and up again.
+eng::Value press(const Request& r, Context& ctx) {
+    eng::Object& o = object_at(ctx, r);
+    auto& button = widget<eng::Button>(o, "Button");
+    if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "presses");
+    if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
+        throw CommandError("button \"" + o.path() + "\" cannot be pressed: " + why);
+    if (!button.press()) throw CommandError("button \"" + o.path() + "\" is already held");
+    return true;
+}
+
+eng::Value release(const Request& r, Context& ctx) {
+    eng::Object& o = object_at(ctx, r);
+    auto& button = widget<eng::Button>(o, "Button");
+    if (!button.release()) throw CommandError("button \"" + o.path() + "\" is not held");
     return true;
 }
 
@@ -51,7 +61,7 @@ eng::Value slide(const Request& r, Context& ctx) {
     auto& slider = widget<eng::Slider>(o, "Slider");
     const auto value = static_cast<float>(r.number("value", -float_max, float_max));
     refuse_while_ad_showing(ctx, "slider drags");
-    if (std::string why = why_no_input(slider, slider.interactable); !why.empty())
+    if (std::string why = eng::input_refusal(slider, slider.interactable); !why.empty())
         throw CommandError("slider \"" + o.path() + "\" cannot be moved: " + why);
     slider.set_value(value);
     return eng::Value::Map{{"value", slider.value()}};
@@ -90,7 +100,46 @@ eng::Value operation_argument(const Request& r, const Context& ctx, const eng::O
     return {};
 }
 
+// The ad facade's static requests, which screens make in code rather than through a scene object.
+struct FacadeOperation {
+    const char* name;
+    void (*plain)();
+    void (*with_flag)(bool);
+};
+constexpr FacadeOperation facade_operations[] = {
+    {"LoadAds", &game::Monotization::LoadAds, nullptr},
+    {"ShowAds", nullptr, &game::Monotization::ShowAds},
+    {"LoadAds_Banner", &game::Monotization::LoadAds_Banner, nullptr},
+    {"ShowAds_Banner", nullptr, &game::Monotization::ShowAds_Banner},
+    {"Hide_Banner", nullptr, &game::Monotization::Hide_Banner},
+    {"LoadAds_BigBanner", &game::Monotization::LoadAds_BigBanner, nullptr},
+    {"ShowAds_BigBanner", nullptr, &game::Monotization::ShowAds_BigBanner},
+    {"Hide_BigBanner", nullptr, &game::Monotization::Hide_BigBanner},
+};
+
+eng::Value call_facade(const Request& r) {
+    const std::string facade = r.text("facade");
+    if (facade != "Monotization") throw CommandError("the only facade is \"Monotization\", not \"" + facade + "\"");
+    if (r.has("path") || r.has("component")) throw CommandError("a facade call names no \"path\" or \"component\"");
+    const std::string op = r.text("op");
+    std::string names;
+    for (const FacadeOperation& f : facade_operations) {
+        names += (names.empty() ? "" : ", ") + std::string(f.name);
+        if (op != f.name) continue;
+        if (f.plain) {
+            if (r.has("arg")) throw CommandError("operation \"" + op + "\" takes no argument");
+            f.plain();
+        } else {
+            if (!r.has("arg")) throw CommandError("operation \"" + op + "\" takes a bool argument \"arg\"");
+            f.with_flag(r.flag("arg", false));
+        }
+        return true;
+    }
+    throw CommandError("Monotization has no operation \"" + op + "\" (it has: " + names + ")");
+}
+
 eng::Value call(const Request& r, Context& ctx) {
+    if (r.has("facade")) return call_facade(r);
     eng::Object& o = object_at(ctx, r);
     const std::string op_name = r.text("op");
     eng::Component* target = nullptr;
@@ -204,8 +253,10 @@ eng::Value key(const Request& r, Context& ctx) {
 
 void add_input_commands(CommandTable& table) {
     table.push_back({"click", {"path"}, click});
+    table.push_back({"press", {"path"}, press});
+    table.push_back({"release", {"path"}, release});
     table.push_back({"slide", {"path", "value"}, slide});
-    table.push_back({"call", {"path", "component", "op", "arg"}, call});
+    table.push_back({"call", {"path", "component", "op", "arg", "facade"}, call});
     table.push_back({"joystick", {"path", "axes", "release"}, joystick});
     table.push_back({"touchpad", {"path", "delta", "release"}, touchpad});
     table.push_back({"touch", {"finger", "phase", "position"}, touch});

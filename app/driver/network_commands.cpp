@@ -54,13 +54,25 @@ eng::Value describe(const kits::SandboxBehaviour& b) {
                            {"rewarded", std::string(name_of(show_results, b.rewarded))}};
 }
 
+// A network's behaviour; Chartboost's also says which location the game asks for and which are cached.
+eng::Value describe(kits::SandboxAdNetworks& sandbox, SandboxNetwork n) {
+    eng::Value v = describe(sandbox.behaviour(n));
+    if (n == SandboxNetwork::Chartboost) {
+        const std::string location = sandbox.chartboost().last_location();
+        auto cached = sandbox.chartboost().cached_locations();
+        v.as_map().emplace_back("location", location.empty() ? eng::Value() : eng::Value(location));
+        v.as_map().emplace_back("cached", eng::Value::Array(cached.begin(), cached.end()));
+    }
+    return v;
+}
+
 eng::Value ads(const Request& r, Context& ctx) {
     kits::SandboxAdNetworks& sandbox = ctx.session.ads();
     if (!r.has("network")) {
         if (r.has("fill") || r.has("fill_seconds") || r.has("error") || r.has("chartboost_error") || r.has("rewarded"))
             throw CommandError("say which \"network\" to configure");
         eng::Value::Map all;
-        for (auto n : networks) all.emplace_back(std::string(kits::sandbox_network_name(n)), describe(sandbox.behaviour(n)));
+        for (auto n : networks) all.emplace_back(std::string(kits::sandbox_network_name(n)), describe(sandbox, n));
         return all;
     }
     std::string name = r.text("network");
@@ -80,7 +92,7 @@ eng::Value ads(const Request& r, Context& ctx) {
     if (r.has("chartboost_error")) b.chartboost_error = pick(r, "chartboost_error", chartboost_errors);
     if (r.has("rewarded")) b.rewarded = pick(r, "rewarded", show_results);
     sandbox.set_behaviour(*network, b);
-    return describe(sandbox.behaviour(*network));
+    return describe(sandbox, *network);
 }
 
 eng::Value reachability(const Request& r, Context& ctx) {

@@ -1,6 +1,7 @@
 // Reading what the game shows: an object (whether it exists, its activity, pose, tag and layer, and
 // what its widgets show) and any declared field of a component, written as scene files spell it.
 #include "app/driver/context.h"
+#include "platform/engine/animation.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/ui.h"
@@ -36,14 +37,40 @@ eng::Value written(const T& v) {
     return eng::Codec<T>::write(v, nullptr);
 }
 
+// The base layer's state, how far into it, and every parameter's value by its type.
+eng::Value animator_state(const eng::Animator& a) {
+    eng::Value::Map parameters;
+    if (a.controller)
+        for (auto& p : a.controller->parameters) {
+            switch (p.type) {
+                case eng::AnimatorParameterType::Float: parameters.emplace_back(p.name, a.get_float(p.name)); break;
+                case eng::AnimatorParameterType::Int:
+                    parameters.emplace_back(p.name, static_cast<std::int64_t>(a.get_integer(p.name)));
+                    break;
+                case eng::AnimatorParameterType::Bool:
+                case eng::AnimatorParameterType::Trigger: parameters.emplace_back(p.name, a.get_bool(p.name)); break;
+            }
+        }
+    eng::Value::Map out{{"state", a.controller ? eng::Value(a.current_state_name()) : eng::Value()},
+                        {"normalized_time", a.normalized_time()},
+                        {"in_transition", a.is_in_transition()},
+                        {"parameters", std::move(parameters)}};
+    if (a.is_in_transition()) out.emplace_back("next_state", a.next_state_name());
+    return out;
+}
+
 eng::Value read(const Request& r, Context& ctx) {
     const std::string path = r.text("path");
     const eng::Object* o = ctx.engine().find_including_inactive(path);
     if (!o) return eng::Value::Map{{"exists", false}};
 
     eng::Value::Array kinds, children;
+    eng::Value::Map enabled;
     for (auto& c : o->components())
-        if (c->type()) kinds.emplace_back(c->type()->name);
+        if (c->type()) {
+            kinds.emplace_back(c->type()->name);
+            enabled.emplace_back(c->type()->name, c->enabled());
+        }
     for (const eng::Object* ch : o->children()) children.emplace_back(ch->name());
     eng::Value::Map out{{"exists", true},
                         {"path", o->path()},
@@ -54,6 +81,7 @@ eng::Value read(const Request& r, Context& ctx) {
                         {"tag", o->tag()},
                         {"layer", o->layer()},
                         {"components", std::move(kinds)},
+                        {"enabled", std::move(enabled)},
                         {"children", std::move(children)}};
     if (auto* t = o->get_component<eng::Text>()) out.emplace_back("text", t->text);
     if (auto* i = o->get_component<eng::Image>())
@@ -71,6 +99,7 @@ eng::Value read(const Request& r, Context& ctx) {
                                                    {"min", s->min_value()},
                                                    {"max", s->max_value()},
                                                    {"interactable", s->interactable}});
+    if (auto* a = o->get_component<eng::Animator>()) out.emplace_back("animator", animator_state(*a));
     return out;
 }
 

@@ -3,6 +3,7 @@
 // networks received. Each read returns what is new since the previous read of the same recording.
 #include "app/driver/context.h"
 #include "kits/ads/sandbox_ad_networks.h"
+#include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/field_codec.h"
@@ -11,12 +12,16 @@ namespace app::driver {
 
 namespace {
 
-// The entries of a recording past what has been read; a recording that was cleared starts over.
+// The entries of a recording past what has been read. read counts entries since the recording began,
+// dropped ones included, so a recording that drops its oldest entries is still read exactly; entries
+// dropped before they were read are gone, and a recording that was cleared starts over.
 template <class T>
-std::vector<T> unread(const std::vector<T>& all, std::size_t& read) {
-    if (read > all.size()) read = 0;
-    std::vector<T> out(all.begin() + static_cast<std::ptrdiff_t>(read), all.end());
-    read = all.size();
+std::vector<T> unread(const std::vector<T>& all, std::size_t& read, std::size_t dropped = 0) {
+    const std::size_t total = dropped + all.size();
+    if (read > total) read = 0;
+    const std::size_t from = read > dropped ? read - dropped : 0;
+    std::vector<T> out(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    read = total;
     return out;
 }
 
@@ -41,7 +46,8 @@ eng::Value log_to(const Request& r, Context& ctx) {
 
 eng::Value sounds(const Request&, Context& ctx) {
     eng::Value::Array out;
-    for (auto& e : unread(eng::audio(ctx.engine()).log().events(), ctx.state.sounds_read)) {
+    const eng::AudioLog& sounds = eng::audio(ctx.engine()).log();
+    for (auto& e : unread(sounds.events(), ctx.state.sounds_read, sounds.dropped())) {
         eng::Value::Map m{{"event", e.kind == eng::AudioEvent::Kind::Started ? "started" : "stopped"},
                           {"clip", e.clip},
                           {"object", e.object},
@@ -69,9 +75,19 @@ eng::Value urls(const Request&, Context& ctx) {
 eng::Value speech(const Request&, Context& ctx) {
     auto* voice = ctx.engine().system<kits::RecordingSpeech>();
     if (!voice) throw CommandError("this session has no recording voice");
-    return eng::Value::Map{{"queued", strings(unread(voice->queued(), ctx.state.speech_read))},
+    return eng::Value::Map{{"queued", strings(unread(voice->queued(), ctx.state.speech_read, voice->queued_dropped()))},
                            {"waiting", strings(voice->waiting())},
                            {"stops", voice->stops()}};
+}
+
+// The off-screen indicator's arrows: the live targets with their kinds.
+eng::Value indicator(const Request&, Context& ctx) {
+    auto* arrows = ctx.engine().system<kits::RecordingIndicator>();
+    if (!arrows) throw CommandError("this session has no recording off-screen indicator");
+    eng::Value::Array targets;
+    for (auto& t : arrows->targets())
+        if (t.object) targets.push_back(eng::Value::Map{{"path", t.object->path()}, {"kind", t.kind}});
+    return eng::Value::Map{{"targets", std::move(targets)}};
 }
 
 eng::Value ad_calls(const Request&, Context& ctx) {
@@ -90,6 +106,7 @@ void add_recording_commands(CommandTable& table) {
     table.push_back({"urls", {}, urls});
     table.push_back({"speech", {}, speech});
     table.push_back({"ad_calls", {}, ad_calls});
+    table.push_back({"indicator", {}, indicator});
 }
 
 }  // namespace app::driver

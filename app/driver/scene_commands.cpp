@@ -2,6 +2,7 @@
 // is loaded, and quit with a summary.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/driver/context.h"
 #include "engine/scene/file_scenes.h"
@@ -64,7 +65,7 @@ eng::Value step(const Request& r, Context& ctx) {
     const float dt = static_cast<float>(r.optional_number("dt", 1e-6, 1).value_or(ctx.state.frame_time));
 
     long long frames = 0;
-    double scaled_target = -1;
+    std::optional<double> scaled_target;  // run until the scaled clock reaches it
     if (r.has("frames")) {
         frames = r.whole("frames", 0, max_step_frames);
     } else if (r.has("real_seconds")) {
@@ -74,8 +75,10 @@ eng::Value step(const Request& r, Context& ctx) {
         double s = r.number("seconds", 0, 1e6);
         if (s > 0 && e.time_scale() == 0)
             throw CommandError("the time scale is 0, so scaled time stands still: step by frames or real_seconds");
-        scaled_target = e.time() + s - 1e-6;
-        frames = max_step_frames;
+        if (s > 0) {
+            scaled_target = e.time() + s - 1e-6;
+            frames = max_step_frames;
+        }
     }
     if (frames > max_step_frames)
         throw CommandError("that step would run more than " + std::to_string(max_step_frames) + " frames");
@@ -84,19 +87,19 @@ eng::Value step(const Request& r, Context& ctx) {
     long long ran = 0;
     std::string stopped;
     while (ran < frames) {
-        if (scaled_target >= 0 && e.time() >= scaled_target) break;
+        if (scaled_target && e.time() >= *scaled_target) break;
         run_frame(ctx, dt);
         ++ran;
         if (e.device().quit_requested()) {
             stopped = "the game asked to quit";
             break;
         }
-        if (scaled_target >= 0 && e.time() < scaled_target && e.time_scale() == 0) {
+        if (scaled_target && e.time() < *scaled_target && e.time_scale() == 0) {
             stopped = "the time scale went to 0";
             break;
         }
     }
-    if (scaled_target >= 0 && stopped.empty() && e.time() < scaled_target)
+    if (scaled_target && stopped.empty() && e.time() < *scaled_target)
         stopped = "ran " + std::to_string(max_step_frames) + " frames";
     eng::Value::Map out{{"frames", static_cast<std::int64_t>(ran)},
                         {"scaled_seconds", e.time() - start_time},

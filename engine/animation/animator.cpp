@@ -56,7 +56,6 @@ void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("speed", &Animator::speed);
     t.field("unscaled_time", &Animator::unscaled_time);
     t.state("run", &Animator::run_);
-    t.state("reported", &Animator::reported_);
     t.op("set_trigger", &Animator::set_trigger);
     t.op("reset_trigger", &Animator::reset_trigger);
 }
@@ -82,20 +81,16 @@ const Animator::Run& Animator::run() const {
 
 Animator::Run& Animator::run() { return const_cast<Run&>(static_cast<const Animator*>(this)->run()); }
 
-void Animator::report(const std::string& text) const {
-    if (reported_.insert(text).second) engine().log().warning("Animator on \"" + object().path() + "\": " + text);
-}
-
 int Animator::find_parameter(std::string_view name, bool (*accepts)(Type), const char* kind) const {
     const Run& r = run();
     if (!r.data) {
-        report("no controller");
+        warn_once("no controller");
         return -1;
     }
     int i = r.data->parameter_index(name);
-    if (i < 0) report("unknown parameter \"" + std::string(name) + "\"");
+    if (i < 0) warn_once("unknown parameter \"" + std::string(name) + "\"");
     else if (!accepts(r.data->parameters[i].type)) {
-        report("parameter \"" + std::string(name) + "\" is not a " + kind);
+        warn_once("parameter \"" + std::string(name) + "\" is not a " + kind);
         i = -1;
     }
     return i;
@@ -105,7 +100,7 @@ void Animator::set_float(std::string_view parameter, float value) {
     int i = find_parameter(parameter, is_float, "float");
     if (i < 0) return;
     if (std::isnan(value)) {
-        report("NaN for \"" + std::string(parameter) + "\" ignored");
+        warn_once("NaN for \"" + std::string(parameter) + "\" ignored");
         return;
     }
     run().slots[i].f = value;
@@ -146,7 +141,7 @@ void Animator::play(std::string_view state, float normalized_start) {
     Run& r = run();
     int s = r.data ? r.data->state_index(state) : -1;
     if (s < 0) {
-        report(r.data ? "unknown state \"" + std::string(state) + "\"" : std::string("no controller"));
+        warn_once(r.data ? "unknown state \"" + std::string(state) + "\"" : std::string("no controller"));
         return;
     }
     r.next = -1;
@@ -274,7 +269,7 @@ void Animator::step(float seconds) {
 
     for (const auto* e : events)
         if (object().send(e->operation, e->argument) == 0)
-            report("no receiver for animation event \"" + e->operation + "\"");
+            warn_once("no receiver for animation event \"" + e->operation + "\"");
 }
 
 void Animator::on_frame() { step(unscaled_time ? engine().unscaled_delta_time() : engine().delta_time()); }

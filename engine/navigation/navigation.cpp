@@ -208,6 +208,7 @@ void Navigation::add_agent(NavAgent& a) {
     if (rt.registered) return;
     rt = {};
     rt.registered = true;
+    rt.owner = impl_.get();
     impl_->agents.push_back(&a);
     impl_->placements_pending = true;
 }

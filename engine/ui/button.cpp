@@ -7,10 +7,15 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.name("Button");
     t.field("interactable", &Button::interactable);
     t.field("on_click", &Button::on_click);
+    t.field("on_press", &Button::on_press);
+    t.field("on_release", &Button::on_release);
     t.field("rect", &Button::rect);
     t.state("listeners", &Button::listeners_);
     t.state("clicking", &Button::clicking_);
+    t.state("held", &Button::held_);
     t.op("click", &Button::click);
+    t.op("press", &Button::press);
+    t.op("release", &Button::release);
 }
 
 bool Button::accepts_clicks() const { return is_active_and_enabled() && interactable && groups_allow_input(object()); }
@@ -29,6 +34,23 @@ bool Button::click() {
     for (auto& b : bindings) call_binding(b);
     for (auto& l : listeners) l();
     clicking_ = false;
+    return true;
+}
+
+bool Button::press() {
+    if (held_ || !accepts_clicks()) return false;
+    held_ = true;
+    // Copied: a handler may rewire or destroy this button.
+    auto bindings = on_press;
+    for (auto& b : bindings) call_binding(b);
+    return true;
+}
+
+bool Button::release() {
+    if (!held_) return false;
+    held_ = false;
+    auto bindings = on_release;
+    for (auto& b : bindings) call_binding(b);
     return true;
 }
 

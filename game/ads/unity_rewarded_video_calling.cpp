@@ -1,8 +1,10 @@
 #include "game/ads/unity_rewarded_video_calling.h"
 
-#include <climits>
+#include <memory>
 
 #include "game/ads/main_thread.h"
+#include "game/shared/rewards.h"
+#include "game/shared/saved_keys.h"
 #include "platform/ad_kits.h"
 #include "platform/engine/engine.h"
 
@@ -38,11 +40,54 @@ void UnityRewardedVideoCalling::ShowRewardedAd() {
     kits::VendorAdsKit* service = kits::ad_kits().vendor_ads;
     if (!service || !service->is_ready(placement)) return;
     // The result comes on the service's thread; the rewards change saved progress and scene objects,
-    // so they are granted on the main thread, and only while this component exists.
+    // so they are granted on the main thread. A video watched to the end pays once what it was watched
+    // for, also when its screen has been replaced meanwhile: then the saved progress is written here.
     eng::Ref<UnityRewardedVideoCalling> self(this);
-    service->show(placement, on_main_thread(std::function<void(kits::ShowResult)>([self](kits::ShowResult r) {
-                      if (auto* s = self.get()) s->HandleShowResult(r);
-                  })));
+    auto paid = std::make_shared<bool>(false);
+    service->show(placement, on_main_thread(std::function<void(kits::ShowResult)>(
+                                 [self, paid, watched_for = selection()](kits::ShowResult r) {
+                                     if (*paid) return;
+                                     if (auto* s = self.get()) {
+                                         *paid = r == kits::ShowResult::Finished;
+                                         s->HandleShowResult(r);
+                                     } else if (r == kits::ShowResult::Finished) {
+                                         *paid = true;
+                                         pay_without_screen(watched_for);
+                                     }
+                                 })));
+}
+
+UnityRewardedVideoCalling::Selection UnityRewardedVideoCalling::selection() const {
+    return {prefname, levelsVideo, menuVideo, {gunsVideo1, gunsVideo2, gunsVideo3, gunsVideo4, gunsVideo5}};
+}
+
+namespace {
+// The gun rewards in grant order: the selection, the store's operation, the saved key it writes.
+struct GunReward {
+    bool UnityRewardedVideoCalling::*selection;
+    const char* operation;
+    const char* key;
+};
+constexpr GunReward gun_rewards[] = {
+    {&UnityRewardedVideoCalling::gunsVideo1, "mp5", keys::MP5},
+    {&UnityRewardedVideoCalling::gunsVideo2, "ak47", keys::AK47},
+    {&UnityRewardedVideoCalling::gunsVideo3, "m4rifle", keys::M4Rifle},
+    {&UnityRewardedVideoCalling::gunsVideo4, "shotgun", keys::Shotgun},
+    {&UnityRewardedVideoCalling::gunsVideo5, "sniperrifle", keys::SniperRifle},
+};
+}  // namespace
+
+void UnityRewardedVideoCalling::pay_without_screen(const Selection& s) {
+    eng::Engine* engine = eng::Engine::current();
+    if (!engine) return;
+    eng::Prefs& prefs = engine->prefs();
+    engine->log().info("The ad was successfully shown.");
+    engine->log().warn("UnityRewardedVideoCalling", "", "its screen was gone when the video ended; the reward is saved");
+    if (!s.prefname.empty()) prefs.set_int(s.prefname, 1);
+    if (s.levels) rewards::unlock_one_more_level(prefs);
+    if (s.cash) rewards::add_cash(prefs, rewards::video_cash);
+    for (std::size_t i = 0; i < std::size(gun_rewards); ++i)
+        if (s.guns[i]) rewards::grant_gun(prefs, gun_rewards[i].key);
 }
 
 void UnityRewardedVideoCalling::HandleShowResult(kits::ShowResult result) {
@@ -54,44 +99,39 @@ void UnityRewardedVideoCalling::HandleShowResult(kits::ShowResult result) {
         default: return;
     }
     log.info("The ad was successfully shown.");
+    // The flag, the cash and the guns of one video are saved as one commit.
+    engine().prefs().write_together([this] { grant_rewards(); });
+}
+
+void UnityRewardedVideoCalling::grant_rewards() {
+    eng::Log& log = engine().log();
     eng::Prefs& prefs = engine().prefs();
     if (prefname.empty()) log.warning("UnityRewardedVideoCalling on \"" + object().path() + "\": prefname is not set");
     else prefs.set_int(prefname, 1);
 
     if (levelsVideo) {
-        grant(mUimanager, "mUimanager", "UIManager", "rewardedVideo");
+        if (!grant(mUimanager, "mUimanager", "UIManager", "rewardedVideo")) rewards::unlock_one_more_level(prefs);
         levelsVideo = false;
     }
     if (menuVideo) {
-        const int cash = prefs.get_int("TotalCash");
-        prefs.set_int("TotalCash", cash > INT_MAX - 100 ? INT_MAX : cash + 100);
+        rewards::add_cash(prefs, rewards::video_cash);
         menuVideo = false;
     }
-    struct Gun {
-        bool UnityRewardedVideoCalling::*selection;
-        const char* operation;
-    };
-    static constexpr Gun guns[] = {
-        {&UnityRewardedVideoCalling::gunsVideo1, "mp5"},     {&UnityRewardedVideoCalling::gunsVideo2, "ak47"},
-        {&UnityRewardedVideoCalling::gunsVideo3, "m4rifle"}, {&UnityRewardedVideoCalling::gunsVideo4, "shotgun"},
-        {&UnityRewardedVideoCalling::gunsVideo5, "sniperrifle"},
-    };
-    for (const Gun& g : guns) {
+    for (const GunReward& g : gun_rewards) {
         if (!(this->*g.selection)) continue;
         this->*g.selection = false;
-        grant(mStoreUIManager, "mStoreUIManager", "StoreUIManager", g.operation);
+        if (!grant(mStoreUIManager, "mStoreUIManager", "StoreUIManager", g.operation)) rewards::grant_gun(prefs, g.key);
     }
 }
 
-void UnityRewardedVideoCalling::grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind,
+bool UnityRewardedVideoCalling::grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind,
                                       const char* operation) {
     eng::Component* receiver = target ? target->get_component(kind) : nullptr;
     if (!receiver) {
-        engine().log().warning("UnityRewardedVideoCalling on \"" + object().path() + "\": " + target_field +
-                               " has no " + kind + "; reward \"" + operation + "\" not granted");
-        return;
+        warn(std::string(target_field) + " has no " + kind + "; reward \"" + operation + "\" saved without its screen");
+        return false;
     }
-    receiver->call(operation);
+    return receiver->call(operation);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // level selection and the gun store. Buttons select a reward, then ask for the video; a video watched
 // to the end grants every selected reward and clears its selection. Skipped or failed videos keep the
 // selections for the next one.
+#include <array>
 #include <string>
 
 #include "platform/ads_vendor_service.h"
@@ -25,7 +26,7 @@ public:
     // Saved key set to 1 after every fully watched video.
     std::string prefname;
     // The objects carrying the main menu's UIManager and the gun store's StoreUIManager; the rewards
-    // reach them by operation name, so a missing one only skips its reward.
+    // reach them by operation name. Without one, the reward's saved progress is written all the same.
     eng::Ref<eng::Object> mUimanager;
     eng::Ref<eng::Object> mStoreUIManager;
 
@@ -41,8 +42,19 @@ public:
     static void describe(eng::TypeBuilder<UnityRewardedVideoCalling>& t);
 
 private:
+    // What a video was started for, kept with its result callback.
+    struct Selection {
+        std::string prefname;
+        bool levels = false;
+        bool cash = false;
+        std::array<bool, 5> guns{};  // gunsVideo1 .. gunsVideo5
+    };
+    Selection selection() const;
+    static void pay_without_screen(const Selection& s);
     void HandleShowResult(kits::ShowResult result);
-    void grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
+    void grant_rewards();
+    // Calls the reward's operation on its screen; false when that screen is not there to take it.
+    bool grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
 };
 
 }  // namespace game

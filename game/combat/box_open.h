@@ -2,7 +2,7 @@
 // The supply box: when it lands on ground tagged "Terrain" its contents (children 1 and 2 of box)
 // appear and its particle effect (child 0) runs for a minute. Landing again shows them again and
 // restarts the minute.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // A second body-part router with Damage's enemy routing but no civilian test. The player package
 // addresses Damage only, so nothing sends it hits but scene wiring.
 #include "game/combat/terrorist_ai.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 
 namespace game {

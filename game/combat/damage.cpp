@@ -1,7 +1,7 @@
 #include "game/combat/damage.h"
 
 #include "game/combat/hit_routing.h"
-#include "game/combat/mission_link.h"
+#include "game/shared/level_events.h"
 
 namespace game {
 
@@ -10,7 +10,6 @@ void Damage::describe(eng::TypeBuilder<Damage>& t) {
     t.field("_parent", &Damage::_parent);
     t.field("HeadShot", &Damage::HeadShot);
     t.field("m_GameplayController", &Damage::m_GameplayController);
-    t.state("reported", &Damage::reported_);
     t.op("setAlerted", &Damage::setAlerted);
 }
 
@@ -19,20 +18,17 @@ void Damage::on_first_active() {
     if (TerroristAI* owner = owning_enemy(object())) _parent = owner;
 }
 
-void Damage::report_once(const char* what) {
-    if (reported_) return;
-    reported_ = true;
-    engine().log().warning("Damage on \"" + object().path() + "\": " + what);
-}
-
 void Damage::ApplyDamage(float dmg, eng::Vec3 dir) {
     if (object().compare_tag("civilian")) {
         engine().log().info("Level Failed");
-        if (!m_GameplayController) report_once("civilian part without m_GameplayController; the scene's controller is told");
-        call_level_failed(engine(), m_GameplayController.get());
+        if (!m_GameplayController) warn_once("civilian part without m_GameplayController; the scene's controller is told");
+        // The controller on the wired object; without one, the scene's.
+        LevelEvents* level = m_GameplayController ? m_GameplayController->get_component<LevelEvents>() : nullptr;
+        if (!level) level = engine().find_component<LevelEvents>();
+        if (level) level->LevelFailed();
         return;
     }
-    if (!_parent) report_once("no TerroristAI owns this part; its hits go nowhere");
+    if (!_parent) warn_once("no TerroristAI owns this part; its hits go nowhere");
     route_enemy_hit(_parent.get(), HeadShot.get(), object(), dmg, dir);
 }
 

@@ -3,7 +3,7 @@
 // to the enemy the part belongs to (a head shot as fixed damage with its sound) and alerts it on
 // nearby noise; on a civilian's part (tagged "civilian") any hit fails the level instead.
 #include "game/combat/terrorist_ai.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 #include "platform/player_package.h"
 
@@ -21,12 +21,6 @@ public:
 
     void on_first_active() override;
     static void describe(eng::TypeBuilder<Damage>& t);
-
-private:
-    // Says once per part what its wiring lacks, however often it is hit.
-    void report_once(const char* what);
-
-    bool reported_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "game/shared/saturate.h"
+
 namespace game {
 
 namespace {
@@ -31,7 +33,7 @@ void grant(fps::WeaponSlot* w) {
 void add_reserve(fps::WeaponSlot* w, int bullets) {
     if (!w) return;
     fps::WeaponValues v = w->values();
-    v.reserve += bullets;
+    v.reserve = saturate(static_cast<long long>(v.reserve) + bullets);
     w->set_values(v);
 }
 
@@ -39,6 +41,7 @@ void add_reserve(fps::WeaponSlot* w, int bullets) {
 
 void GunDataManager::describe(eng::TypeBuilder<GunDataManager>& t) {
     t.name("GunDataManager");
+    t.implements<WeaponLoadout>("WeaponLoadout");
     t.field("GunImage", &GunDataManager::GunImage);
     t.field("GunBullets", &GunDataManager::GunBullets);
     t.field("grenadesTxt", &GunDataManager::grenadesTxt);

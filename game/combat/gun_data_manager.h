@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 #include "platform/player_package.h"
-#include "platform/weapon_loadout.h"
+#include "game/shared/weapon_loadout.h"
 
 namespace game {
 
-class GunDataManager : public WeaponLoadout {
+class GunDataManager : public eng::Component, public WeaponLoadout {
 public:
     // Reserve bullets the start and each ad give.
     static constexpr int bonus_bullets = 40;

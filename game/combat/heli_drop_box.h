@@ -1,7 +1,7 @@
 #pragma once
 // The supply helicopter: flies straight ahead at h_Speed with its rotors turning, lets go of the box it
 // carries (its first child) over the "BoxDrop" marker and disappears at the "DestroyHeli" marker.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

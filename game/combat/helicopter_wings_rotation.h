@@ -1,7 +1,7 @@
 #pragma once
 // A rotor spinner for any helicopter model: turns one blade about its own z axis and the other about
 // its own x axis by a fixed number of degrees each frame (not scaled by the frame time).
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // the rider, the horse camera and the horse's controls; dismounting shows the player again at the
 // object named "PlayerPosition", restores the HUD, stops the horse and shows a look-around hint for
 // three seconds. The player's ride-zone detector shows the ride button through setRideButton.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // The horse under its touch controls: while the player rides, the horse joystick's forward and back
 // deflection walks the horse's character body forwards or backwards and the sideways deflection turns
 // it; the animator's bools "Run", "Back", "TurnRight" and "TurnLeft" follow the stick.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/physics.h"
 #include "platform/touch_input.h"

@@ -3,7 +3,7 @@
 // "stopeAgent") it halts, the door (the object tagged "doorOpen") opens, the screen fades, and two
 // seconds later the scene hands over to the helicopter departure: the second figure replaces the
 // runner, the helicopter camera replaces the start camera and the helicopter takes off.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"

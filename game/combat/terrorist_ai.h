@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/mission_link.h"
+#include "game/shared/level_events.h"
+#include "game/shared/link.h"
 #include "game/shared/kill_counter.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/navigation.h"
@@ -117,7 +118,7 @@ private:
     void show_muzzle(bool shown);
     void fire_shot(eng::Vec3 aim);
 
-    GameManagerLink gameManager_;
+    Link<LevelStatus> gameManager_;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/shared/saturate.h"
 #include "platform/engine/physics.h"
 #include "platform/offscreen_indicator.h"
 
@@ -59,7 +60,7 @@ void WeaponPickup::PickUpItem() {
     fps::WeaponValues w = gun->values();
     if (w.owned) {
         if (w.reserve < w.max_reserve && removeOnUse && w.melee_swing_delay == 0) {
-            w.reserve = std::min(w.reserve + w.magazine_size, w.max_reserve);
+            w.reserve = std::min(saturate(static_cast<long long>(w.reserve) + w.magazine_size), w.max_reserve);
             gun->set_values(w);
             RemovePickup();
         } else {
@@ -127,9 +128,12 @@ void WeaponPickup::RemovePickup() {
     engine().destroy(&object());
 }
 
-// The player package leaves no bullet-hole decals or arrows stuck to what it hits (its impact effects
-// stand on their own and remove themselves), so nothing below a pickup needs releasing before it goes.
-void WeaponPickup::FreePooledObjects() {}
+// What the player package left stuck in the pickup must not go with it: bullet holes back to their
+// pool, arrows drop off.
+void WeaponPickup::FreePooledObjects() {
+    for (auto* decal : object().get_components_in_children<fps::StuckDecal>(true)) decal->return_to_pool();
+    for (auto* arrow : object().get_components_in_children<fps::StuckArrow>(true)) arrow->fall();
+}
 
 eng::Routine WeaponPickup::DestroyWeapon(float waitTime) {
     if (std::isnan(waitTime)) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/ui.h"
 #include "platform/player_package.h"
@@ -26,6 +26,9 @@ public:
     std::string NameOfItem;
 
     std::string getNameOfItem() override { return NameOfItem; }
+    // The package's pick-up reticle shows weaponPickupReticle while the player aims at a pickup that
+    // goes when taken.
+    std::shared_ptr<const eng::Sprite> reticle() const override { return removeOnUse ? weaponPickupReticle : nullptr; }
     void PickUpItem();
     eng::Routine DestroyWeapon(float waitTime) override;
     void RemovePickup();

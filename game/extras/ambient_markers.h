@@ -4,7 +4,7 @@
 // also names the effect by its identifier.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game::analytics {
 

@@ -2,7 +2,7 @@
 // The link from the look touch pad to the first-person look: each frame the pad's drag becomes the
 // look's pointer, and aiming is allowed exactly while the pad is dragged (so a released drag passes
 // (0, 0) and no aiming in the same frame).
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/player_package.h"
 #include "platform/touch_input.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A button that ends the application.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A constant spinner about the vertical axis at 100 degrees per second of game time; it keeps its own
 // Euler angles, so a rotation given to the object by anything else is overwritten each frame.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

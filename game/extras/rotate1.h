@@ -1,7 +1,7 @@
 #pragma once
 // A spinner about the object's own forward axis, speed degrees per second of game time (clockwise seen
 // from behind: the turn is negative).
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

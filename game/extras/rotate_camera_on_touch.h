@@ -2,7 +2,7 @@
 // A show camera that faces its target and can be swung sideways by a finger: a swipe across the whole
 // screen width swings it 180 degrees, and each new touch carries on from the last swing. The swing
 // holds only in frames in which the finger moves; otherwise the camera faces the target again.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

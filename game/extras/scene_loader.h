@@ -2,7 +2,7 @@
 // Loads a scene by name, for buttons: LoadScene() loads sceneName, LoadSceneNamed(name) the one given.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

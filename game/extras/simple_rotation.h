@@ -1,7 +1,7 @@
 #pragma once
 // A spinner about the object's own up axis, speed degrees per second of game time, turning the other
 // way from a positive turn about up.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

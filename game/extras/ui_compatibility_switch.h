@@ -1,6 +1,6 @@
 #pragma once
 // Sets the touch package's user-interface compatibility when the scene starts, and on demand.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

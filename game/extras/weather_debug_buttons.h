@@ -1,7 +1,7 @@
 #pragma once
 // The debug row of weather buttons: each button shows one effect object (rain, snow, sand storm, polar
 // light) and hides the other three; "none" hides all four.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

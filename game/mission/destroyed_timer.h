@@ -1,6 +1,6 @@
 #pragma once
 // An object that removes itself a fixed time of game time after it first becomes active.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A trigger that arms another: anything entering it enables the box collider triggerToActivate, for good.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "game/mission/gameplay_controller.h"
-#include "game/mission/player_package.h"
+#include "game/shared/saturate.h"
 
 namespace game {
 
 void GameManager::describe(eng::TypeBuilder<GameManager>& t) {
     t.name("GameManager");
+    t.implements<LevelStatus>("LevelStatus");
     t.field("gameState", &GameManager::gameState);
     t.field("playerHealth", &GameManager::playerHealth);
     t.state("gamePlayConrtroller", &GameManager::gamePlayConrtroller);
@@ -29,7 +30,7 @@ void GameManager::on_created() {
 void GameManager::setCurrentLevel(const Level& lvl) {
     currentLevel = lvl;
     totalTarget = lvl.target;
-    if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(totalTarget + 1, lvl.target);
+    if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(saturate(totalTarget + 1LL), lvl.target);
 }
 
 void GameManager::setPlayerHealth(float remainingHealth) {
@@ -49,8 +50,9 @@ void GameManager::setPlayerHealth(float remainingHealth) {
 }
 
 void GameManager::updateTerroristKills() {
-    if (totalTarget == 1) player_package::allowSlomoEffetct(engine(), true, 3.0f);
-    totalTarget -= 1;
+    if (totalTarget == 1)
+        if (auto* input = engine().find_component<fps::PlayerInputControls>()) input->allowSlomoEffetct(true, 3.0f);
+    totalTarget = saturate(totalTarget - 1LL);
     if (target_reached()) gameState = GameState::Completed;
     if (auto* c = gamePlayConrtroller.get()) c->updateTargetTxt(totalTarget, currentLevel ? currentLevel->target : 0);
 }

@@ -4,16 +4,17 @@
 // is won or lost, and has the level's controller run the end of the level.
 #include <optional>
 
-#include "game/mission/game_state.h"
-#include "game/mission/level.h"
-#include "platform/engine.h"
+#include "game/shared/game_state.h"
+#include "game/shared/level.h"
+#include "game/shared/level_events.h"
+#include "platform/engine/all.h"
 #include "platform/player_package.h"
 
 namespace game {
 
 class GameplayController;
 
-class GameManager : public fps::PlayerStatusListener {
+class GameManager : public fps::PlayerStatusListener, public LevelStatus {
 public:
     static inline eng::Ref<GameManager> instance;
 
@@ -24,7 +25,8 @@ public:
 
     void setCurrentLevel(const Level& lvl);
     void setPlayerHealth(float remainingHealth) override;
-    void updateTerroristKills();
+    void updateTerroristKills() override;
+    GameState game_state() const override { return gameState; }
     void CheckGameStatus() override;
 
     // Kills still needed to win; below 0 after extra kills.

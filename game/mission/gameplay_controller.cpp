@@ -1,23 +1,26 @@
-// The controller's start of a level, its read-outs and the player's damage feedback.
+// The level controller: the start of a level, its read-outs and the player's damage feedback, the end
+// of a level, the pause toggle and the end screens' buttons, and the scripted level events.
 #include "game/mission/gameplay_controller.h"
-#include "game/ads/monotization.h"
 
 #include <string>
 
+#include "game/ads/monotization.h"
 #include "game/mission/game_data.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/level_objective.h"
 #include "game/mission/number_text.h"
-#include "game/mission/outside_calls.h"
-#include "game/mission/player_package.h"
 #include "game/mission/progress.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 #include "game/shared/kill_counter.h"
+#include "game/shared/sound_controls.h"
+#include "game/shared/weapon_loadout.h"
+#include "platform/player_package.h"
 
 namespace game {
 
 void GameplayController::describe(eng::TypeBuilder<GameplayController>& t) {
     t.name("GameplayController");
+    t.implements<LevelEvents>("LevelEvents");
     t.field("BulletHit", &GameplayController::BulletHit);
     t.field("BloodImg", &GameplayController::BloodImg);
     t.field("TargetEscaped", &GameplayController::TargetEscaped);
@@ -151,8 +154,10 @@ void GameplayController::ActivateLevel(int sLevel) {
             engine().log().info("Rotation");
         }
         if (!_selectedLevel) continue;
-        player_package::enableJoystick(engine(), !_selectedLevel->isSniperLevel);
-        if (_selectedLevel->isSniperLevel) outside::setWeapon(engine(), 7, design.SniperBullets);
+        if (auto* input = engine().find_component<fps::PlayerInputControls>())
+            input->enableJoystick(!_selectedLevel->isSniperLevel);
+        if (_selectedLevel->isSniperLevel)
+            if (auto* loadout = engine().find_component<WeaponLoadout>()) loadout->setWeapon(7, design.SniperBullets);
     }
 }
 
@@ -163,8 +168,8 @@ void GameplayController::on_first_active() {
         manager->setCurrentLevel(*_selectedLevel);
     else
         engine().log().warning("GameplayController: no GameManager or no level data; the level's target is not set");
-    soundController = outside::find_sound_controller(engine());
-    outside::play(soundController, "InGamePlay");
+    soundController.set(engine().find_component<SoundControls>());
+    if (soundController) soundController->InGamePlay();
 }
 
 void GameplayController::on_frame() {
@@ -203,5 +208,104 @@ void GameplayController::Delay() {
     if (BulletHit) BulletHit->stop();
     if (BloodImg) BloodImg->set_active(false);
 }
+
+// --- the end of a level, the pause toggle and the end screens' buttons
+
+void GameplayController::LevelCompleted() {
+    engine().log().info("LevelCompelte");
+    if (ObjectiveCompleted) ObjectiveCompleted->play();
+    if (AlramSound) AlramSound->stop();
+    engine().device().vibrate();
+    // The win is reported again by every later health report and by the end of the slow-motion window;
+    // only the first report may pay.
+    if (!win_saved) {
+        win_saved = true;
+        progress::save_win(engine().prefs(), GameData::level_count(), _selectedLevel ? _selectedLevel->getReward() : 0);
+    }
+    if (_levelComplete) _levelComplete->set_active(true);
+    next = true;
+    if (soundController) soundController->GameComplete();
+}
+
+void GameplayController::LevelFailed() {
+    // A won level stays won: a later hit, trigger or blast must not put the failed panel over the win.
+    if (GameManager* manager = GameManager::instance.get(); manager && manager->gameState == GameState::Completed) {
+        engine().log().info("LevelFailed ignored: the level is already won");
+        return;
+    }
+    if (TargetEscaped) TargetEscaped->play();
+    engine().device().vibrate();
+    if (_levelFailed) _levelFailed->set_active(true);
+    if (soundController) soundController->GameOverSound();
+}
+
+void GameplayController::Escaping() {
+    if (objectEscaping) objectEscaping->play();
+}
+
+void GameplayController::GamePause() {
+    engine().device().vibrate();
+    gamePaused = !gamePaused;
+    GameManager* manager = GameManager::instance.get();
+    if (gamePaused) {
+        if (_levelPaused) _levelPaused->set_active(true);
+        if (a) {
+            Monotization::ShowAds(true);
+            a = false;
+        }
+        engine().set_time_scale(0);
+        return;
+    }
+    if (_levelPaused) _levelPaused->set_active(false);
+    Monotization::LoadAds();
+    a = true;
+    engine().set_time_scale(1);
+    // Only the pause itself is undone: a level won or lost while paused (the slow-motion window runs on
+    // real time) keeps its result.
+    if (manager && manager->gameState == GameState::Paused) manager->gameState = GameState::Gameplay;
+}
+
+void GameplayController::OnHomePressed() { engine().load_scene(1); }
+
+void GameplayController::OnReplayPressed() { engine().load_scene(3); }
+
+void GameplayController::OnContinueePressed() {
+    progress::select_next_level(engine().prefs(), GameData::level_count());
+    next = true;
+    engine().load_scene(1);
+}
+
+// --- scripted level events, fired through the level scene's own objects
+
+void GameplayController::EnableEnemylevel2() {
+    if (level2Enemy) level2Enemy->set_active(true);
+}
+
+void GameplayController::RunAllBC() {
+    if (abc) return;
+    engine().log().info("Run gBC");
+    if (EnemyAnimator) EnemyAnimator->play("Run");
+    if (AlramSound) AlramSound->play();
+    abc = true;
+}
+
+void GameplayController::level5Enemy_BombBlast() {
+    if (level5Enemy) level5Enemy->play("Bomb");
+    invoke("blastwill", 4.0f);
+}
+
+void GameplayController::blastwill() {
+    if (blast2) blast2->set_active(true);
+    invoke("levelfg", 3.0f);
+}
+
+void GameplayController::bombblast() {
+    for (auto* civilian : {&Cicilian1, &Cicilian2, &Cicilian3, &Cicilian4, &Cicilian5})
+        if (*civilian) (*civilian)->play("Die");
+    if (Blast) Blast->set_active(true);
+    invoke("levelfg", 3.0f);
+}
+
+void GameplayController::levelfg() { LevelFailed(); }
 
 }  // namespace game

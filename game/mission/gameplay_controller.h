@@ -6,20 +6,24 @@
 #include <optional>
 #include <vector>
 
-#include "game/mission/level.h"
+#include "game/shared/level.h"
 #include "game/mission/level_desing.h"
-#include "platform/engine.h"
+#include "game/shared/level_events.h"
+#include "game/shared/level_selection_flag.h"
+#include "game/shared/link.h"
+#include "game/shared/sound_controls.h"
+#include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/ui.h"
 
 namespace game {
 
-class GameplayController : public eng::Component {
+class GameplayController : public eng::Component, public LevelEvents {
 public:
     // Set when a level is won or continued, cleared when one starts; the main menu reads it to open on
     // level selection.
-    static inline bool next = false;
+    static inline bool& next = open_level_selection;
 
     eng::Ref<eng::AudioSource> BulletHit;
     eng::Ref<eng::Object> BloodImg;
@@ -54,8 +58,8 @@ public:
     void SetPlayerHealth(float h);
     void updateTargetTxt(int t, int totalTarget);
     void LevelCompleted();
-    void LevelFailed();
-    void Escaping();
+    void LevelFailed() override;
+    void Escaping() override;
     void ShowLevelObjective();
 
     // Buttons.
@@ -89,7 +93,7 @@ private:
     void set_text(const eng::Ref<eng::Text>& text, std::string value);
 
     bool a = true;
-    eng::Ref<eng::Component> soundController;
+    Link<SoundControls> soundController;
     int b = 0;
     bool abc = false;
     std::optional<Level> _selectedLevel;

@@ -1,7 +1,6 @@
 #include "game/mission/level_complete.h"
-#include "game/ads/monotization.h"
 
-#include "game/mission/outside_calls.h"
+#include "game/ads/monotization.h"
 
 namespace game {
 
@@ -15,7 +14,7 @@ void LevelComplete::describe(eng::TypeBuilder<LevelComplete>& t) {
 }
 
 void LevelComplete::on_first_active() {
-    soundController = outside::find_sound_controller(engine());
+    soundController.set(engine().find_component<SoundControls>());
     invoke("Delayads", 2.0f);
 }
 
@@ -27,7 +26,7 @@ void LevelComplete::Delayads() {
 void LevelComplete::Delaybuttons() {
     if (Button1) Button1->set_active(true);
     if (Button2) Button2->set_active(true);
-    outside::play(soundController, "RewardSoundPlay");
+    if (soundController) soundController->RewardSoundPlay();
 }
 
 }  // namespace game

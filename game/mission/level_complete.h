@@ -1,7 +1,9 @@
 #pragma once
 // The win panel: once per level scene, 2 seconds after it appears it requests an interstitial, and 2
 // seconds later it shows its two buttons with the reward sound. The delays run on the game clock.
-#include "platform/engine.h"
+#include "game/shared/link.h"
+#include "game/shared/sound_controls.h"
+#include "platform/engine/all.h"
 
 namespace game {
 
@@ -17,7 +19,7 @@ public:
     static void describe(eng::TypeBuilder<LevelComplete>& t);
 
 private:
-    eng::Ref<eng::Component> soundController;
+    Link<SoundControls> soundController;
 };
 
 }  // namespace game

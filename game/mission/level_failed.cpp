@@ -4,9 +4,8 @@
 #include <string>
 
 #include "game/mission/game_data.h"
-#include "game/mission/outside_calls.h"
 #include "game/mission/progress.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The failed panel: each time it appears it shows half the level's reward (shown only, never paid),
 // requests an interstitial 2 seconds later and shows its two buttons 2 seconds after that.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace game {

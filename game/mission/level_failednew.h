@@ -2,7 +2,7 @@
 // A trigger volume at the end of a fleeing target's run: a target tagged "levelFailed" that reaches it
 // fails the level (once in any 25 seconds), one tagged "objectEscaping" plays the escape warning.
 #include "game/mission/gameplay_controller.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // Its close button only hides it; the level runs whether it is open or not.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace game {

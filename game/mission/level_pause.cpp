@@ -4,8 +4,7 @@
 
 #include "game/mission/game_manager.h"
 #include "game/mission/number_text.h"
-#include "game/mission/player_package.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
 
 namespace game {
 
@@ -19,7 +18,7 @@ void LevelPause::describe(eng::TypeBuilder<LevelPause>& t) {
 }
 
 void LevelPause::on_enabled() {
-    mouseLook = player_package::find_look_component(engine());
+    mouseLook = engine().find_component<fps::LookControls>();
     auto& prefs = engine().prefs();
     if (!prefs.has_key(keys::SensAim)) prefs.set_float(keys::SensAim, 3.0f);
     show_sensitivity();

@@ -1,7 +1,7 @@
 #pragma once
 // The pause panel: marks the level as paused and offers the aim sensitivity slider, whose value is
 // stored and handed to the player package's look component.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 #include "platform/player_package.h"
 

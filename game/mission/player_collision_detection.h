@@ -1,7 +1,7 @@
 #pragma once
 // The player's ride-zone detector: standing in a trigger volume tagged "Ride" shows the horse's ride
 // button, leaving it hides the button again.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // An enemy's detection zone: the player walking into it alerts the enemy it belongs to (the enemy
 // behaviour on this object or one of its parents), once; an enemy already alerted is left alone.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
 namespace game {

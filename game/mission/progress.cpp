@@ -1,27 +1,23 @@
 #include "game/mission/progress.h"
 
-#include <algorithm>
-#include <climits>
-
-#include "game/mission/saved_keys.h"
+#include "game/shared/saved_keys.h"
+#include "game/shared/saturate.h"
 
 namespace game::progress {
 
-namespace {
-// Saved values can be anything an older build or a hand-edited store left; sums stay in range.
-int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-}  // namespace
-
+// One commit: a kill part-way must not leave the level open without its reward.
 void save_win(eng::Prefs& prefs, int level_count, int reward) {
-    long long total = prefs.get_int(keys::TotalLevels);
-    long long selected = prefs.get_int(keys::SelectedLevel);
-    if (total - selected == 1) {
-        total += 1;
-        prefs.set_int(keys::TotalLevels, saturate(total));
-        prefs.set_int(keys::unLockLevels, saturate(total + 1));
-        if (level_count != unknown_count && total >= level_count) prefs.set_int(keys::TotalLevels, level_count);
-    }
-    prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + reward));
+    prefs.write_together([&] {
+        long long total = prefs.get_int(keys::TotalLevels);
+        long long selected = prefs.get_int(keys::SelectedLevel);
+        if (total - selected == 1) {
+            total += 1;
+            prefs.set_int(keys::TotalLevels, saturate(total));
+            prefs.set_int(keys::unLockLevels, saturate(total + 1));
+            if (level_count != unknown_count && total >= level_count) prefs.set_int(keys::TotalLevels, level_count);
+        }
+        prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + reward));
+    });
 }
 
 void select_next_level(eng::Prefs& prefs, int level_count) {

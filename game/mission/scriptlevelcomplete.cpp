@@ -1,9 +1,8 @@
 #include "game/mission/scriptlevelcomplete.h"
 
-#include <climits>
-
 #include "game/mission/gameplay_controller.h"
-#include "game/mission/saved_keys.h"
+#include "game/shared/saturate.h"
+#include "game/shared/saved_keys.h"
 
 namespace game {
 
@@ -15,9 +14,8 @@ void Scriptlevelcomplete::describe(eng::TypeBuilder<Scriptlevelcomplete>& t) {
 
 void Scriptlevelcomplete::Continue() {
     eng::Prefs& prefs = engine().prefs();
-    // Counted wide so that a corrupt store at the top of the range wraps to the first level.
-    const long long selected = prefs.get_int(keys::SelectedLevel) + 1LL;
-    prefs.set_int(keys::SelectedLevel, selected >= prefs.get_int(keys::TotalLevels) ? 0 : static_cast<int>(selected));
+    const int selected = saturate(prefs.get_int(keys::SelectedLevel) + 1LL);
+    prefs.set_int(keys::SelectedLevel, selected >= prefs.get_int(keys::TotalLevels) ? 0 : selected);
     engine().load_scene("RuinsGame");
 }
 
@@ -25,9 +23,9 @@ void Scriptlevelcomplete::OnHomePressed() {
     eng::Prefs& prefs = engine().prefs();
     const int total = prefs.get_int(keys::TotalLevels);
     const int selected = prefs.get_int(keys::SelectedLevel);
-    if (static_cast<long long>(total) - selected == 1 && total <= INT_MAX - 2) {
-        prefs.set_int(keys::TotalLevels, total + 1);
-        prefs.set_int(keys::unLockLevels, total + 2);
+    if (static_cast<long long>(total) - selected == 1) {
+        prefs.set_int(keys::TotalLevels, saturate(total + 1LL));
+        prefs.set_int(keys::unLockLevels, saturate(total + 2LL));
     }
     GameplayController::next = true;
     engine().load_scene("MainMenu");

@@ -3,7 +3,7 @@
 // shrink with it); otherwise the time scale climbs back to 1 over slowdownLength real seconds.
 // It lifts every lower time scale that way, 0 included, so it does not belong in a scene with a pause
 // screen: it would unpause it.
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace game {
 

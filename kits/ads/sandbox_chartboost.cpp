@@ -5,6 +5,10 @@ namespace kits {
 void SandboxChartboost::cache_interstitial(std::string_view location) {
     core_->record("chartboost.cache_interstitial(" + std::string(location) + ")");
     std::string where(location);
+    {
+        std::lock_guard lock(mutex_);
+        last_location_ = where;
+    }
     core_->answer_load(
         SandboxNetwork::Chartboost, [this, where] { cached(where); },
         [this, where](const SandboxBehaviour& b) { failed(where, b.chartboost_error); });
@@ -14,11 +18,22 @@ void SandboxChartboost::show_interstitial(std::string_view location) {
     core_->record("chartboost.show_interstitial(" + std::string(location) + ")");
     {
         std::lock_guard lock(mutex_);
+        last_location_ = std::string(location);
         auto it = cached_.find(location);
         if (it == cached_.end()) return;
         cached_.erase(it);
     }
     core_->show_ad(SandboxNetwork::Chartboost, nullptr);
+}
+
+std::string SandboxChartboost::last_location() const {
+    std::lock_guard lock(mutex_);
+    return last_location_;
+}
+
+std::vector<std::string> SandboxChartboost::cached_locations() const {
+    std::lock_guard lock(mutex_);
+    return {cached_.begin(), cached_.end()};
 }
 
 int SandboxChartboost::subscribe_interstitial_cached(CachedHandler handler) {

@@ -23,6 +23,9 @@ public:
     void unsubscribe(int id) override;
 
     std::size_t subscription_count() const;
+    // The location the game last asked to cache or show ("" before any), and those cached now.
+    std::string last_location() const;
+    std::vector<std::string> cached_locations() const;
 
 private:
     void cached(const std::string& location);
@@ -31,6 +34,7 @@ private:
     std::shared_ptr<SandboxCore> core_;
     mutable std::mutex mutex_;
     std::set<std::string, std::less<>> cached_;
+    std::string last_location_;
     std::vector<std::pair<int, CachedHandler>> on_cached_;
     std::vector<std::pair<int, FailedHandler>> on_failed_;
     int next_id_ = 1;

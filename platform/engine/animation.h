@@ -168,14 +168,12 @@ private:
     const Run& run() const;
     Run& run();
     int find_parameter(std::string_view name, bool (*accepts)(AnimatorParameterType), const char* kind) const;
-    void report(const std::string& text) const;
     float state_length(const Run& r, int state) const;
     bool transition_ready(const Run& r, const AnimatorData::Transition& t) const;
     void start_transition(Run& r, const AnimatorData::Transition& t);
     float advance(const Run& r, int state, float normalized, float seconds) const;
 
     mutable Run run_;
-    mutable std::set<std::string, std::less<>> reported_;
 };
 
 // Named clips played directly, one at a time, on the scaled clock.

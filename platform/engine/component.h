@@ -80,6 +80,12 @@ public:
     // when the operation is unknown or the argument does not fit.
     bool call(std::string_view operation, const Value& argument = {});
 
+    // Warns about this component's object, with its kind's name as the prefix:
+    //   Damage on "Level/Enemy/Head": no TerroristAI owns this part; its hits go nowhere
+    // warn_once says each reason once per component, for faults that recur every frame or every hit.
+    void warn(std::string_view reason) const;
+    bool warn_once(std::string_view reason) const;
+
     // Engine bookkeeping; not for components to touch.
     struct State {
         std::uint32_t hooks = 0;

@@ -153,6 +153,20 @@ public:
         return *this;
     }
 
+    // Declares an interface the class implements beside its component base (one of the game's shared
+    // interfaces, found with the typed look-up), so that the declaration accounts for the bytes that
+    // base takes. The interface holds no data of its own.
+    template <class I>
+    TypeBuilder& implements(std::string interface_name) {
+        static_assert(std::is_base_of_v<I, T> && std::is_polymorphic_v<I>);
+        const T probe{};
+        const auto* whole = reinterpret_cast<const char*>(&probe);
+        const auto* part = reinterpret_cast<const char*>(static_cast<const I*>(&probe));
+        t_.state.push_back({"(implements " + std::move(interface_name) + ")",
+                            {static_cast<std::size_t>(part - whole), sizeof(I), alignof(I)}});
+        return *this;
+    }
+
     // Declares a member that scene files do not set (listeners, caches, the state of a run), so that
     // the declaration still accounts for every member of the class.
     template <class M>

@@ -13,6 +13,7 @@
 // A time scale of 0 stops the game clock, so physics steps, delayed calls and scaled waits stand still.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -30,6 +31,25 @@
 #include "platform/engine/system.h"
 
 namespace eng {
+
+// Where other threads leave work for the main thread. The engine and everyone who posts from another
+// thread (vendor kits' callbacks) hold it shared, so a kit that answers after the engine has gone
+// posts into a closed box: the work is dropped, nothing dangles.
+class PostBox {
+public:
+    // Thread-safe. Ignored once the engine is gone.
+    void post(std::function<void()> work);
+    bool open() const;
+
+private:
+    friend class Engine;
+    std::vector<std::function<void()>> take();
+    void close();
+
+    mutable std::mutex mutex_;
+    bool open_ = true;
+    std::vector<std::function<void()>> work_;
+};
 
 class Engine {
 public:
@@ -122,6 +142,8 @@ public:
     // Runs work on the main thread at the start of the next frame. The one engine call that is safe
     // from any thread: vendor kits deliver their callbacks through it.
     void post(std::function<void()> work);
+    // The box post() fills, for callers on other threads that may outlive the engine.
+    const std::shared_ptr<PostBox>& post_box() const { return post_box_; }
 
     // --- services
     Prefs& prefs() { return *prefs_; }
@@ -177,6 +199,7 @@ private:
     Input input_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unique_ptr<Internals> internals_;
+    std::shared_ptr<PostBox> post_box_ = std::make_shared<PostBox>();
 };
 
 }  // namespace eng

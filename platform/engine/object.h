@@ -65,11 +65,23 @@ public:
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
-    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        ++pose_changes_;
+    }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = q.normalized();
+        ++pose_changes_;
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        ++pose_changes_;
+    }
     Vec3 position() const;
     Quat rotation() const;
+    // Counts the changes of any object's local pose or parent: whoever read the same count before
+    // knows that no world pose has changed since (the physics sync skips its pose pass then).
+    static std::uint64_t pose_changes() { return pose_changes_; }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
     void set_position(Vec3 world);
@@ -151,7 +163,10 @@ public:
                           const struct ComponentType* type = nullptr);
     std::vector<std::unique_ptr<Component>>& mutable_components() { return components_; }
     std::vector<Object*>& mutable_children() { return children_; }
-    void set_parent_raw(Object* p) { parent_ = p; }
+    void set_parent_raw(Object* p) {
+        parent_ = p;
+        ++pose_changes_;
+    }
     void set_active_flags(bool self, bool in_hierarchy) {
         active_self_ = self;
         active_in_hierarchy_ = in_hierarchy;
@@ -177,6 +192,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
+    static inline std::uint64_t pose_changes_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 local_position_;

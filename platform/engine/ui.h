@@ -2,6 +2,7 @@
 // User-interface widgets: texts, images, canvas groups, buttons and sliders. They are models: the
 // headless engine and the tests drive them directly; the desktop front end draws them at their "rect"
 // and turns pointer input into click() and set_value().
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,11 +16,16 @@
 
 namespace eng {
 
-// A picture as widgets refer to it: its asset name and its size in pixels.
+// A picture as widgets refer to it: its asset name and its size in pixels. A picture made while the
+// game runs (a download) also carries its pixels, which the front end draws instead of the asset.
 struct Sprite {
     std::string name;
     float width = 0;
     float height = 0;
+    // Where the picture is pinned, as fractions of its size from the bottom left.
+    Vec2 pivot{0.5f, 0.5f};
+    // RGBA, 8 bits per channel, rows from the top: width × height × 4 bytes; empty for an asset.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
 
     // From {"width": w, "height": h}; both optional, non-negative. nullptr with error for bad data.
     static std::shared_ptr<const Sprite> parse(const std::string& name, const Value& v, std::string& error);
@@ -93,6 +99,10 @@ private:
 // Every canvas group on object and above it lets input through: interactable and blocking pointer input.
 // Disabled groups do not count.
 bool groups_allow_input(const Object& object);
+// Why a widget would not take a person's touch ("its object is not active", "it is disabled", "it is not
+// interactable", "a canvas group above it does not let input through"), or "" when it would. The
+// automation driver and the desktop front end both judge pointer input by this.
+std::string input_refusal(const Component& widget, bool interactable);
 // The product of the alphas of the enabled canvas groups on object and above it.
 float group_alpha(const Object& object);
 
@@ -101,12 +111,22 @@ public:
     bool interactable = true;
     // Scene-wired calls of the click, run before the listeners added in code.
     std::vector<Binding> on_click;
+    // Scene-wired calls of the finger going down on the button and coming up again: what hold buttons
+    // (fire while held) bind. A press is refused like a click; the release of a press always runs, even
+    // when the button stopped taking input meanwhile, so a hold cannot stick.
+    std::vector<Binding> on_press;
+    std::vector<Binding> on_release;
     ScreenRect rect;
 
     // Active in the hierarchy, enabled, interactable, and every canvas group above lets input through.
     bool accepts_clicks() const;
     // Runs the bindings and then the listeners if accepts_clicks(); returns whether it did.
     bool click();
+    // Runs on_press if accepts_clicks() and the button is not already held; returns whether it did.
+    bool press();
+    // Runs on_release if the button is held; returns whether it did.
+    bool release();
+    bool held() const { return held_; }
     void add_click_listener(std::function<void()> listener);
     // Drops every click handler, the scene-wired bindings included, so a panel that rewires its
     // button owns the click alone.
@@ -118,6 +138,7 @@ public:
 private:
     std::vector<std::function<void()>> listeners_;
     bool clicking_ = false;
+    bool held_ = false;
 };
 
 class Slider : public Component {

@@ -125,6 +125,15 @@ TEST(BuildSettings, TheCommandLineWinsOverTheEnvironment) {
     ASSERT_TRUE(session) << error;
     EXPECT_EQ(session->settings().store_host, "cli.example");
     EXPECT_EQ(session->settings().publisher_id, "Env+Publisher");
+    // Game code reads the same values through the settings service.
+    auto* game = session->engine().system<kits::GameSettings>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->store_host, "cli.example");
+    EXPECT_EQ(game->publisher_id, "Env+Publisher");
+    EXPECT_EQ(game->privacy_link, session->settings().privacy_link);
+    EXPECT_EQ(game->cross_promotion_server, session->settings().cross_promotion_server);
+    EXPECT_EQ(game->product_name, session->settings().product_name);
+    EXPECT_EQ(game->application_id, session->settings().application_id);
     for (auto& line : session->engine().log().lines())
         EXPECT_EQ(line.text.find(session->settings().ironsource_app_key), std::string::npos)
             << "a secret reached the log";

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/content.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

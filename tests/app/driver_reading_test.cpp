@@ -71,3 +71,50 @@ TEST_F(DriverTest, FieldsReadAsSceneFilesSpellThem) {
 
 }  // namespace
 }  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+TEST_F(DriverTest, ReadShowsAnimatorsAndWhichComponentsAreEnabledAndTheIndicatorItsTargets) {
+    result(R"({"cmd": "load", "scene": "RuinsGame"})");
+    result(R"({"cmd": "step", "frames": 2})");
+    eng::Value guard = result(R"({"cmd": "read", "path": "Levels/L0/GuardLeft/Model",
+        "expect": {"components": ["Animator"], "enabled": {"Animator": true}}})");
+    const eng::Value* animator = guard.find("animator");
+    ASSERT_TRUE(animator && animator->is_map());
+    EXPECT_TRUE(animator->find("state") && animator->find("state")->is_string());
+    EXPECT_TRUE(animator->find("normalized_time") && animator->find("normalized_time")->is_number());
+    const eng::Value* parameters = animator->find("parameters");
+    ASSERT_TRUE(parameters && parameters->is_map());
+    EXPECT_TRUE(parameters->find("State_ID")) << eng::to_json(*parameters);
+
+    engine().find("Levels/L0/GuardLeft")->get_component("TerroristAI")->set_enabled(false);
+    result(R"({"cmd": "read", "path": "Levels/L0/GuardLeft", "expect": {"enabled": {"TerroristAI": false}}})");
+
+    // The first level's two guards, and the gun lying on a crate (a pickup's kind).
+    result(R"({"cmd": "indicator", "expect": {"targets": [{"path": "Levels/L0/GuardLeft", "kind": 0},
+        {"path": "Levels/L0/GuardRight", "kind": 0}, {"path": "Levels/L0/MP5OnCrate", "kind": 1}]}})");
+}
+
+TEST_F(DriverTest, TheAdFacadesStaticRequestsAreCallsAndChartboostSaysItsLocation) {
+    load_level();
+    result(R"({"cmd": "ad_calls"})");  // what the level's start asked for
+    result(R"({"cmd": "call", "facade": "Monotization", "op": "LoadAds"})");
+    eng::Value calls = result(R"({"cmd": "ad_calls"})");
+    ASSERT_TRUE(calls.find("calls"));
+    EXPECT_FALSE(calls.find("calls")->as_array().empty()) << "the waterfall asked the networks for an ad";
+    result(R"({"cmd": "call", "facade": "Monotization", "op": "ShowAds", "arg": true})");
+    result(R"({"cmd": "call", "facade": "Monotization", "op": "Hide_BigBanner", "arg": false})");
+    result(R"({"cmd": "call", "facade": "Monotization", "op": "ShowAds", "expect_error": "takes a bool argument"})");
+    result(R"({"cmd": "call", "facade": "Monotization", "op": "LoadAds", "arg": 1, "expect_error": "takes no argument"})");
+    result(R"({"cmd": "call", "facade": "Monotization", "op": "Explode", "expect_error": "has no operation"})");
+    result(R"({"cmd": "call", "facade": "Ads", "op": "LoadAds", "expect_error": "the only facade"})");
+    result(R"({"cmd": "call", "facade": "Monotization", "path": "Main Camera", "op": "LoadAds", "expect_error": "names no"})");
+
+    session->ads().chartboost().cache_interstitial("Default");
+    result(R"({"cmd": "step", "real_seconds": 2})");
+    result(R"({"cmd": "ads", "network": "chartboost", "expect": {"location": "Default", "cached": ["Default"]}})");
+}
+
+}  // namespace
+}  // namespace driver_test

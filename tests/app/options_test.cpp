@@ -14,6 +14,25 @@ TEST(Options, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(o->scene, "MainMenu");
 }
 
+TEST(Options, HeadlessRunsPlayOnAFreshStoreUnlessOneIsGiven) {
+    const struct {
+        std::vector<std::string> args;
+        const char* prefs;
+    } cases[] = {
+        {{"--headless", "--scene", "RuinsGame"}, ":memory:"},
+        {{"--drive", "-"}, ":memory:"},
+        {{"--headless", "--prefs", "/tmp/progress.db"}, "/tmp/progress.db"},
+        {{"--drive", "-", "--prefs", "/tmp/progress.db"}, "/tmp/progress.db"},
+        {{}, ""},  // the windowed game: the player's own store
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto o = app::parse_options(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->prefs_path, c.prefs) << (c.args.empty() ? "windowed" : c.args[0]);
+    }
+}
+
 TEST(Options, ParsesSettingOverridesAndTheContentCheck) {
     std::string error;
     auto o = app::parse_options({"--check-content", "--set", "store_host=a.example", "--set", "scenes=A,B=C"}, error);

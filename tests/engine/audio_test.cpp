@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 
 namespace {

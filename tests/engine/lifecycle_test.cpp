@@ -2,7 +2,7 @@
 // deactivation and destruction.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/navigation.h"
 
 namespace navtest {

@@ -1,7 +1,7 @@
 // Scene objects: hierarchy, transforms, look-ups, copies and bad input.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

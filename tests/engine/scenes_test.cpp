@@ -1,7 +1,7 @@
 // Scene changes through the build list, immediate and in the background.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Clocks, delayed calls by name and waiting routines.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

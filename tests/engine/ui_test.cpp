@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace {
@@ -119,6 +119,28 @@ TEST_F(Widgets, AButtonWiredToClickItselfRunsOnceInsteadOfForever) {
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"Poke"}));
     EXPECT_TRUE(logged("clicked it again"));
     EXPECT_TRUE(button->click()) << "and the button still works afterwards";
+}
+
+TEST_F(Widgets, AHoldButtonPressesOnceAndItsReleaseAlwaysComes) {
+    Object* o = engine.create_object("Fire");
+    auto* button = o->add_component<eng::Button>();
+    button->on_press = {binding("Take", 1.0)};
+    button->on_release = {binding("Take", 0.0)};
+    EXPECT_FALSE(button->release()) << "nothing to release before a press";
+    ASSERT_TRUE(button->press());
+    EXPECT_FALSE(button->press()) << "a second finger on a held button adds nothing";
+    EXPECT_TRUE(button->held());
+    // The button goes away under the finger (a panel hides it): the release still comes, so a held
+    // fire cannot stick on.
+    o->set_active(false);
+    EXPECT_TRUE(button->release());
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"Take 1.000000", "Take 0.000000"}));
+    EXPECT_FALSE(button->press()) << "a hidden button takes no press";
+    o->set_active(true);
+    button->interactable = false;
+    EXPECT_FALSE(button->press());
+    EXPECT_EQ(probe->heard.size(), 2u);
+    EXPECT_FALSE(button->click()) << "and no click either";
 }
 
 TEST_F(Widgets, SliderKeepsItsValueInRange) {

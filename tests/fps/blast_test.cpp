@@ -1,5 +1,7 @@
 // Explosives, mines and the package's own characters: who is alerted, who is hurt and by how much, and
 // the gun a dead character drops.
+#include <algorithm>
+
 #include "fps/explosive.h"
 #include "fps/mine.h"
 #include "fps/npc_body.h"
@@ -76,6 +78,34 @@ TEST_F(BlastTest, AWallShieldsButTheTargetsOwnBodyPartsDoNot) {
     EXPECT_TRUE(hidden->hits.empty());
     EXPECT_EQ(torso->hits.size(), 1u);
     EXPECT_EQ(arm->hits.size(), 1u) << "behind its own torso";
+}
+
+TEST_F(BlastTest, EveryColliderInReachIsHitAndOnlyExplosivesDropHitsBelowOne) {
+    // One object with two colliders: the blast reaches each, each with its own distance's damage.
+    fps::Explosive* e = barrel({0, 1, 0}, 100, 10);
+    DamageRecorder* body = part("two colliders", {0, 1, 3});
+    auto* second = body->object().add_component<eng::SphereCollider>();
+    second->radius = 0.3f;
+    second->center = {0, 0, 2};  // 5 units from the barrel
+    frame();
+    e->detonate();
+    frames(40);
+    ASSERT_EQ(body->hits.size(), 2u) << "one hit per collider";
+    std::vector<float> dmg{body->hits[0].dmg, body->hits[1].dmg};
+    std::sort(dmg.begin(), dmg.end());
+    EXPECT_NEAR(dmg[0], 50, 1e-3f);
+    EXPECT_NEAR(dmg[1], 70, 1e-3f);
+
+    // A mine passes on its full damage, however small.
+    eng::Object* o = engine.create_object("mine");
+    auto* mine = o->add_component<fps::Mine>();
+    mine->radius = 2;
+    mine->explosion_damage = 0.5f;
+    DamageRecorder* near = part("near the mine", {0, 0, 1});
+    frame();
+    mine->detonate();
+    ASSERT_EQ(near->hits.size(), 1u) << "the 1.0 threshold is the explosives' rule";
+    EXPECT_FLOAT_EQ(near->hits[0].dmg, 0.5f);
 }
 
 TEST_F(BlastTest, ShootingABarrelSetsItOffAndItHurtsThePlayer) {

@@ -2,6 +2,7 @@
 // blows and reloading.
 #include "fps/impact_effects.h"
 #include "fps/hits.h"
+#include "fps/stuck.h"
 #include "tests/fps/fps_fixture.h"
 
 namespace {
@@ -120,6 +121,16 @@ TEST_F(FiringTest, FleshImpactsOnHeadsBodiesAndTheNpcsLayer) {
         target->set_layer(c.layer);
         shoot_once(r);
         EXPECT_TRUE(engine.find(c.effect)) << c.what;
+        if (std::string(c.effect) == "surface") {
+            eng::Object* hole = engine.find("surface");
+            ASSERT_TRUE(hole);
+            EXPECT_EQ(hole->parent(), target) << "a bullet hole sticks to what it hit";
+            EXPECT_TRUE(hole->get_component<fps::BulletHole>());
+            // It is on a pickup-like target that goes: let go first, it lands in the effects' pool.
+            hole->get_component<fps::BulletHole>()->return_to_pool();
+            EXPECT_EQ(hole->parent(), &effects->object());
+            EXPECT_FALSE(hole->active_self());
+        }
         engine.destroy(target);
         for (auto* o : {engine.find("flesh"), engine.find("surface")}) engine.destroy(o);
         frame();

@@ -15,7 +15,7 @@
 #include "fps/register.h"
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/template.h"
 #include "platform/engine/ui.h"
@@ -58,7 +58,10 @@ public:
     int picked = 0;
     std::vector<float> removals;  // DestroyWeapon's wait times
 
+    std::shared_ptr<const eng::Sprite> picture;  // the reticle it asks for
+
     std::string getNameOfItem() override { return NameOfItem; }
+    std::shared_ptr<const eng::Sprite> reticle() const override { return picture; }
     void PickUpItem() { ++picked; }
     eng::Routine DestroyWeapon(float waitTime) override {
         removals.push_back(waitTime);

@@ -42,6 +42,23 @@ TEST_F(InputTest, JoystickPastTheDeadZoneIsRescaledAndFarDeflectionSprints) {
     }
 }
 
+TEST_F(InputTest, ADeadZoneOfZeroOrNotANumberLeavesTheCentredStickAtRestAndKeysWorking) {
+    Rig r = rig();
+    for (float zone : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        r.input->dead_zone = zone;
+        r.joystick->set_axes(0, 0);
+        frame();
+        EXPECT_EQ(r.input->move(), eng::Vec2(0, 0)) << zone;
+        engine.input().set_key("w", true);
+        frame();
+        engine.input().set_key("w", false);
+        EXPECT_EQ(r.input->move(), eng::Vec2(0, 1)) << "keys move the player, dead zone " << zone;
+        r.joystick->set_axes(0, 0.5f);
+        frame();
+        EXPECT_NEAR(r.input->move().y, 0.5f, 1e-4f) << "no dead zone passes the stick through, " << zone;
+    }
+}
+
 TEST_F(InputTest, ASwitchedOffJoystickGivesNoMovement) {
     Rig r = rig();
     r.input->enableJoystick(false);

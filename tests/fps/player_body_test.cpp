@@ -75,6 +75,33 @@ TEST_F(PlayerBodyTest, DeathEndsBulletTimeStopsWalkingAndLeavesTheLevelAlone) {
     EXPECT_EQ(game->checks, 1) << "the window still ends for a dead player: the level may be won";
 }
 
+TEST_F(PlayerBodyTest, ThePickUpReticleShowsTheItemsOwnPictureWhileAimedAt) {
+    Rig r = rig();
+    eng::Object* reticle = engine.create_object("PickupReticle");
+    auto* image = reticle->add_component<eng::Image>();
+    r.body->pickup_reticle = reticle;
+    auto picture = std::make_shared<eng::Sprite>();
+    picture->name = "rifle reticle";
+    eng::Object* o = engine.create_object("rifle");
+    o->set_tag("Usable");
+    o->set_position(r.look->object().position() + Vec3{0, 0, 2});
+    o->add_component<eng::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    auto* item = o->add_component<PickupRecorder>();
+    item->picture = picture;
+    frame();
+    EXPECT_TRUE(reticle->active_self());
+    EXPECT_EQ(image->override_sprite, picture);
+    item->picture = nullptr;  // an item without a picture keeps the reticle's own
+    frame();
+    EXPECT_EQ(image->override_sprite, nullptr);
+    item->picture = picture;
+    frame();
+    aim_at(r, r.look->object().position() + Vec3{5, 0, 0});
+    frame();
+    EXPECT_FALSE(reticle->active_self());
+    EXPECT_EQ(image->override_sprite, nullptr) << "looking away gives the reticle its own picture back";
+}
+
 TEST_F(PlayerBodyTest, UseRayShowsThePickUpControlsAndThePickUpButtonPicksOncePerPress) {
     Rig r = rig();
     auto usable = [&](const char* name, Vec3 at) {

@@ -2,7 +2,10 @@
 // the flags move, what each adapter asks of its kit, and how build settings are taken in.
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "ads_test_support.h"
+#include "game/ads/main_thread.h"
 #include "game/ads/n_applovin.h"
 #include "game/ads/n_chartboost.h"
 #include "game/ads/n_custom_ads.h"
@@ -219,6 +222,26 @@ TEST(AdsConfigSettings, TakesWellFormedValuesAndRejectsAnyBadOneWhole) {
             EXPECT_THAT(log.lines().front().text, HasSubstr(k.message)) << k.what;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitCallbacks, AKitAnsweringAfterTheEngineIsGoneDoesNothing) {
+    std::function<void(int)> callback;
+    int runs = 0;
+    {
+        eng::Engine engine;
+        callback = game::on_main_thread(std::function<void(int)>([&runs](int v) { runs += v; }));
+        std::thread([&] { callback(1); }).join();
+        EXPECT_EQ(runs, 0) << "posted work waits for the main thread";
+        engine.advance(0);
+        EXPECT_EQ(runs, 1);
+        callback(5);  // posted, but the engine goes before its next frame
+    }
+    std::thread([&] { callback(2); }).join();
+    EXPECT_EQ(runs, 1) << "neither the dropped work nor the late answer ran";
 }
 
 }  // namespace

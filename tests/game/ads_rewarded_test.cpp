@@ -8,6 +8,7 @@
 #include "ads_test_support.h"
 #include "game/ads/unity_rewarded_video_calling.h"
 #include "game/ads/video_tasks.h"
+#include "tests/game/watched_prefs.h"
 
 namespace {
 
@@ -122,6 +123,16 @@ TEST_F(ThreadedRewardedVideo, SelectionsWaitForAFinishedVideoThatGrantsThemAllIn
     }
 }
 
+TEST_F(ThreadedRewardedVideo, AFinishedVideosRewardsAreOneCommit) {
+    auto watched_prefs = std::make_unique<watched::WatchedPrefs>();
+    watched::WatchedPrefs& prefs = *watched_prefs;
+    engine.set_prefs(std::move(watched_prefs));
+    ASSERT_TRUE(video->call("menuVideos"));
+    watch(kits::ShowResult::Finished);
+    ASSERT_EQ(prefs.commits.size(), 1u);
+    EXPECT_EQ(prefs.commits[0], (std::vector<std::string>{"WatchedVideo", "TotalCash"}));
+}
+
 TEST_F(ThreadedRewardedVideo, LogLinesOfTheThreeOutcomes) {
     for (auto r : {kits::ShowResult::Failed, kits::ShowResult::Skipped, kits::ShowResult::Finished}) watch(r);
     std::vector<std::pair<eng::LogLevel, std::string>> lines;
@@ -131,7 +142,7 @@ TEST_F(ThreadedRewardedVideo, LogLinesOfTheThreeOutcomes) {
                                    std::pair{eng::LogLevel::Info, std::string("The ad was successfully shown.")}));
 }
 
-TEST_F(ThreadedRewardedVideo, AMissingRewardTargetSkipsOnlyItsReward) {
+TEST_F(ThreadedRewardedVideo, AMissingRewardScreenStillGetsItsRewardSaved) {
     video->mUimanager = nullptr;
     engine.destroy(store);
     engine.advance(0);
@@ -142,13 +153,17 @@ TEST_F(ThreadedRewardedVideo, AMissingRewardTargetSkipsOnlyItsReward) {
     watch(kits::ShowResult::Finished);
     EXPECT_THAT(granted, IsEmpty());
     EXPECT_EQ(cash(), INT_MAX) << "the cash reward still comes, and cannot overflow";
+    // Without their screens the level unlock and the gun are saved all the same.
+    EXPECT_EQ(engine.prefs().get_int("TotalLevels"), 1);
+    EXPECT_EQ(engine.prefs().get_int("unLockLevels"), 2);
+    EXPECT_EQ(engine.prefs().get_int("MP5"), 1);
     EXPECT_FALSE(video->levelsVideo || video->gunsVideo1 || video->menuVideo);
     int warnings = 0;
     for (const auto& l : engine.log().lines()) warnings += l.level == eng::LogLevel::Warning;
     EXPECT_EQ(warnings, 2);
 }
 
-TEST_F(ThreadedRewardedVideo, NotReadyShowsNothingAndAResultForAGoneComponentIsDropped) {
+TEST_F(ThreadedRewardedVideo, NotReadyShowsNothingAndAVideoWatchedAfterItsScreenWentStillPaysOnce) {
     sandbox.set_behaviour(SandboxNetwork::VendorAds, {FillMode::NeverFills});
     video->menuVideos();
     video->ShowRewardedAd();
@@ -157,11 +172,23 @@ TEST_F(ThreadedRewardedVideo, NotReadyShowsNothingAndAResultForAGoneComponentIsD
 
     filling({SandboxNetwork::VendorAds}, 0.2);
     run(0.5f);
+    video->levelsVideos();
+    video->sniper();
+    video->prefname = "WatchedVideo";
     video->ShowRewardedAd();
+    // The screen is replaced while the video plays: the component and both reward screens go.
     engine.destroy(&video->object());
+    engine.destroy(menu);
+    engine.destroy(store);
     close_ad();
-    EXPECT_EQ(cash(), 0);
-    EXPECT_FALSE(engine.log().contains("The ad was successfully shown."));
+    EXPECT_EQ(cash(), 100) << "what it was watched for: the cash";
+    EXPECT_EQ(engine.prefs().get_int("TotalLevels"), 1) << "the level unlock";
+    EXPECT_EQ(engine.prefs().get_int("SniperRifle"), 1) << "the gun";
+    EXPECT_EQ(engine.prefs().get_int("WatchedVideo"), 1);
+    EXPECT_TRUE(engine.log().contains("The ad was successfully shown."));
+    EXPECT_THAT(granted, IsEmpty());
+    run(1.0f);
+    EXPECT_EQ(cash(), 100) << "once";
 }
 
 TEST(VideoTasksCounter, CreatedOnceAtZeroThenLeftAlone) {

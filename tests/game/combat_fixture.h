@@ -12,7 +12,7 @@
 #include "game/combat/damage.h"
 #include "game/combat/terrorist_ai.h"
 #include "game/mission/game_manager.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/navigation.h"

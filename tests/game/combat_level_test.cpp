@@ -17,7 +17,7 @@
 #include "game/register.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/touch/register.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // The weapon loadout on the player package's real weapon inventory: the bought guns three seconds in,
 // the sniper rifle a second after the level asks for it, the HUD read-outs and ammunition for an ad.
+#include <climits>
+
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
 #include "game/combat/gun_data_manager.h"
@@ -130,6 +132,16 @@ TEST_F(Loadout, BoughtGunsArriveThreeSecondsInAndTheSniperRifleASecondAfterTheLe
         EXPECT_EQ(loadout->GrenadeBtnObj->active_self(), slot(kGrenade).owned);
         EXPECT_EQ(engine.log().contains("7   5"), c.ask != Ask::None);
     }
+}
+
+TEST_F(Loadout, TheStartsBonusBulletsSaturateAtTheIntegerLimit) {
+    build({});
+    fps::WeaponValues v = guns[0]->values();
+    v.max_reserve = INT_MAX;
+    v.reserve = INT_MAX - 5;
+    guns[0]->set_values(v);
+    engine.advance(kFrame);  // the loadout's start adds its bonus to the current gun
+    EXPECT_EQ(slot(0).reserve, INT_MAX);
 }
 
 TEST_F(Loadout, TheHudShowsTheCurrentGunsCountsPictureAndGrenades) {

@@ -1,6 +1,10 @@
 // Weapon pickups on the player package's real weapon inventory: topping up a gun the player has,
 // taking a new one within the carry limit, and the timed removal of a dropped gun.
+#include <climits>
+#include <functional>
+
 #include "fps/player_look.h"
+#include "fps/stuck.h"
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
 #include "game/combat/weapon_pickup.h"
@@ -98,6 +102,27 @@ TEST_F(Pickups, AGunThePlayerHasTopsUpItsReserveByAMagazineOrSaysItIsFull) {
     EXPECT_EQ(heard_at.max_distance, 500);
 }
 
+TEST_F(Pickups, APickupThatGoesWhenTakenAsksForItsOwnReticle) {
+    auto picture = std::make_shared<eng::Sprite>();
+    for (bool remove_on_use : {true, false}) {
+        build([&](std::vector<fps::Weapon*>&, game::WeaponPickup& p, fps::WeaponInventory&) {
+            p.weaponPickupReticle = picture;
+            p.removeOnUse = remove_on_use;
+        });
+        EXPECT_EQ(pickup->reticle(), remove_on_use ? picture : nullptr) << remove_on_use;
+    }
+}
+
+TEST_F(Pickups, ATopUpNearTheIntegerLimitSaturates) {
+    build([&](std::vector<fps::Weapon*>& g, game::WeaponPickup&, fps::WeaponInventory&) {
+        g[2]->weapon_values.owned = true;
+        g[2]->weapon_values.max_reserve = INT_MAX;
+        g[2]->weapon_values.reserve = INT_MAX - 10;
+    });
+    pickup_object->send("PickUpItem");
+    EXPECT_EQ(guns[2]->values().reserve, INT_MAX);
+}
+
 TEST_F(Pickups, ANewGunAtTheCarryLimitTakesThePlaceOfAnother) {
     struct Case {
         const char* what;
@@ -140,6 +165,47 @@ TEST_F(Pickups, ADroppedGunGoesAfterItsStayTimeUnlessTaken) {
     EXPECT_TRUE(pickup_stays());
     run(0.2f);
     EXPECT_FALSE(pickup_object);
+}
+
+TEST_F(Pickups, WhatIsStuckInAPickupIsLetGoBeforeItGoes) {
+    const struct {
+        const char* what;
+        std::function<void(game::WeaponPickup&)> remove;
+        float wait;
+    } cases[] = {
+        {"taken", [](game::WeaponPickup& p) { p.object().send("PickUpItem"); }, 0.1f},
+        {"removed after its stay time", [](game::WeaponPickup& p) { p.start_routine(p.DestroyWeapon(1)); }, 1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Ref<eng::Object> pool, hole, hidden_hole, arrow;
+        build([&](std::vector<fps::Weapon*>&, game::WeaponPickup& p, fps::WeaponInventory&) {
+            pool = engine.create_object("EffectPool");
+            for (auto* ref : {&hole, &hidden_hole}) {
+                *ref = engine.create_object("BulletHole", &p.object());
+                (*ref)->add_component<fps::BulletHole>()->pool = pool.get();
+            }
+            hidden_hole->set_active(false);
+            arrow = engine.create_object("Arrow", &p.object());
+            arrow->add_component<eng::RigidBody>()->is_kinematic = true;
+            arrow->add_component<eng::BoxCollider>()->is_trigger = true;
+            arrow->add_component<fps::Arrow>();
+        });
+        c.remove(*pickup);
+        run(c.wait);
+        EXPECT_FALSE(pickup_object);
+        for (auto* h : {&hole, &hidden_hole}) {
+            ASSERT_TRUE(*h) << "a bullet hole outlives the pickup";
+            EXPECT_EQ((*h)->parent(), pool.get());
+            EXPECT_FALSE((*h)->active_self());
+        }
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->parent(), nullptr);
+        EXPECT_TRUE(arrow->compare_tag("Usable"));
+        EXPECT_FALSE(arrow->get_component<eng::RigidBody>()->is_kinematic);
+        EXPECT_FALSE(arrow->get_component<eng::BoxCollider>()->is_trigger);
+        EXPECT_TRUE(arrow->get_component<fps::Arrow>()->falling);
+    }
 }
 
 TEST_F(Pickups, APickupWhoseGunThePlayerLacksStaysAndSaysWhy) {

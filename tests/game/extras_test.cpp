@@ -19,7 +19,7 @@
 #include "game/extras/teleport_pad.h"
 #include "game/extras/ui_compatibility_switch.h"
 #include "game/extras/weather_debug_buttons.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 #include "platform/touch_input.h"
 

@@ -13,7 +13,8 @@
 #include "game/mission/register.h"
 #include "platform/engine/animation.h"
 #include "platform/player_package.h"
-#include "platform/weapon_loadout.h"
+#include "game/shared/sound_controls.h"
+#include "game/shared/weapon_loadout.h"
 
 namespace mission_test {
 
@@ -80,19 +81,23 @@ public:
     float sens = 1;
 };
 
-class RecordingLoadout : public game::WeaponLoadout {
+class RecordingLoadout : public eng::Component, public game::WeaponLoadout {
 public:
     void setWeapon(int wID, int b) override {
         record(*this, "setWeapon " + std::to_string(wID) + " " + std::to_string(b));
     }
 };
 
-class RecordingSound : public eng::Component {
+class RecordingSound : public eng::Component, public game::SoundControls {
 public:
-    void InGamePlay() { record(*this, "InGamePlay"); }
-    void GameComplete() { record(*this, "GameComplete"); }
-    void GameOverSound() { record(*this, "GameOverSound"); }
-    void RewardSoundPlay() { record(*this, "RewardSoundPlay"); }
+    void InGamePlay() override { record(*this, "InGamePlay"); }
+    void GameComplete() override { record(*this, "GameComplete"); }
+    void GameOverSound() override { record(*this, "GameOverSound"); }
+    void RewardSoundPlay() override { record(*this, "RewardSoundPlay"); }
+    void MenuMusicPlay() override { record(*this, "MenuMusicPlay"); }
+    void StopMusicPlay() override { record(*this, "StopMusicPlay"); }
+    void ButtonClickPlay() override { record(*this, "ButtonClickPlay"); }
+    void PlayButtonClickPlay() override { record(*this, "PlayButtonClickPlay"); }
     static void describe(eng::TypeBuilder<RecordingSound>& t) {
         t.name("SoundController");
         t.op("InGamePlay", &RecordingSound::InGamePlay);

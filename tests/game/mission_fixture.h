@@ -14,7 +14,7 @@
 #include "game/mission/gameplay_controller.h"
 #include "game/mission/level_pause.h"
 #include "kits/speech/recording_speech.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/ui.h"
 

@@ -5,7 +5,11 @@
 #include <climits>
 
 #include "engine/prefs/sqlite_prefs.h"
+#include "game/mission/game_manager.h"
+#include "game/mission/gameplay_controller.h"
 #include "game/mission/progress.h"
+#include "platform/engine/ui.h"
+#include "tests/game/watched_prefs.h"
 
 namespace {
 
@@ -13,6 +17,16 @@ using game::progress::unknown_count;
 
 std::unique_ptr<eng::Prefs> fresh_prefs() {
     return eng::open_prefs(":memory:", [](const std::string& line) { ADD_FAILURE() << line; });
+}
+
+// A kill between the unlock and the reward must not keep one without the other.
+TEST(Progress, AWinIsOneCommit) {
+    watched::WatchedPrefs prefs;
+    prefs.set_int("TotalLevels", 1);
+    prefs.commits.clear();
+    game::progress::save_win(prefs, 4, 100);
+    ASSERT_EQ(prefs.commits.size(), 1u);
+    EXPECT_EQ(prefs.commits[0], (std::vector<std::string>{"TotalLevels", "unLockLevels", "TotalCash"}));
 }
 
 TEST(Progress, WinUnlocksOnlyTheLevelAfterTheHighestOpenOneAndAlwaysPays) {
@@ -77,6 +91,30 @@ TEST(Progress, AStoredSelectionOutsideTheMissionPlaysLevelZero) {
     const Case cases[] = {{2, 4, 2}, {3, 4, 3}, {4, 4, 0}, {-1, 4, 0}, {9, unknown_count, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(game::progress::level_to_play(c.selected, c.count), c.want) << c.selected << " of " << c.count;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelTarget, AuthoredTargetsAtTheIntegerLimitsSaturateInsteadOfWrapping) {
+    eng::Engine engine;
+    engine.begin_build();
+    auto* controller = engine.create_object("Controller")->add_component<game::GameplayController>();
+    controller->TargetTxt = engine.create_object("Target")->add_component<eng::Text>();
+    auto* manager = engine.create_object("Manager")->add_component<game::GameManager>();
+    engine.end_build();
+
+    game::Level level;
+    level.target = INT_MAX;
+    manager->setCurrentLevel(level);
+    EXPECT_EQ(controller->TargetTxt->text, std::to_string(INT_MAX)) << "target + 1 shown, capped";
+
+    level.target = INT_MIN;
+    manager->setCurrentLevel(level);
+    manager->updateTerroristKills();
+    EXPECT_EQ(manager->kills_still_needed(), INT_MIN) << "the decrement stays at the floor";
+    EXPECT_EQ(manager->gameState, game::GameState::Completed) << "no kills needed: the level is won";
 }
 
 }  // namespace

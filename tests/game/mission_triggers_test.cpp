@@ -130,8 +130,9 @@ TEST_F(Triggers, ScriptlevelcompleteButtons) {
         {"home after the highest open level opens the next", 2, 1, true, 3, 4, 1, "MainMenu"},
         {"home past the mission's four levels is not held back", 4, 3, true, 5, 6, 3, "MainMenu"},
         {"home after an older level opens nothing", 3, 0, true, 3, 0, 0, "MainMenu"},
-        {"home on a store at the top of the range opens nothing", 2147483647, 2147483646, true, 2147483647, 0,
-         2147483646, "MainMenu"},
+        {"home on a store at the top of the range stays in range", 2147483647, 2147483646, true, 2147483647,
+         2147483647, 2147483646, "MainMenu"},
+        {"continue on a store at the top of the range stays in range", 5, 2147483647, false, 5, 0, 0, "RuinsGame"},
     };
     for (const Case& c : cases) {
         start_level(0, 1);

@@ -8,7 +8,7 @@
 
 #include "kits/ads/sandbox_ad_networks.h"
 #include "kits/ads/sandbox_ad_view.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kits/indicator/recording_indicator.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "kits/touch/register.h"
-#include "platform/engine.h"
+#include "platform/engine/all.h"
 #include "platform/touch_input.h"
 
 namespace {
