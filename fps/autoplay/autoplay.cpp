@@ -91,6 +91,27 @@ Autoplay::Sight Autoplay::nearest_visible() const {
     return {};
 }
 
+const eng::Object* Autoplay::nearest_target(eng::Vec3 from) const {
+    const eng::Object* best = nullptr;
+    float best_distance = view_distance;
+    for (eng::Object* root : engine().find_all_with_tag(target_tag)) {
+        const float d = eng::distance(from, root->position());
+        if (d < best_distance) {
+            best = root;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+bool Autoplay::blocked_ahead(eng::Vec3 facing) const {
+    if (!body) return false;
+    eng::Vec3 flat{facing.x, 0, facing.z};
+    if (flat.length() < 1e-3f) return false;
+    // From the body's middle, which the ray starts inside and so does not hit.
+    return eng::physics(engine()).ray_cast(body->object().position(), flat.normalized(), blocked_distance).has_value();
+}
+
 bool Autoplay::line_of_fire_clear(const Sight& sight, eng::Vec3 facing) const {
     // Aimed within the tolerance is not enough when someone stands close to the line: the shot goes
     // where the camera faces once this frame's turn is done, somewhere between the present facing and
@@ -129,8 +150,17 @@ void Autoplay::on_frame() {
     if (!sight.target) {
         firing_ = false;
         input->Fire_UI(false);
-        turn_by(search_turn, -pitch_of(facing));  // level the view while looking around
-        if (input->Joystick) input->Joystick->set_axes(0, walk_deflection);
+        // Out of sight is not out of mind: walk towards the nearest target (round the wall that hides
+        // it, or into its sentry's view); with none left, look around while walking.
+        const eng::Vec3 eye = look->object().position();
+        const eng::Object* hidden = nearest_target(eye);
+        const float turn = hidden ? wrap_degrees(yaw_of(hidden->position() - eye) - yaw_of(facing)) : search_turn;
+        turn_by(turn, -pitch_of(facing));  // level the view while walking
+        if (input->Joystick) {
+            // Something right in front (a wall, a bystander): side-step round it.
+            if (hidden && blocked_ahead(facing)) input->Joystick->set_axes(walk_deflection, walk_deflection * 0.3f);
+            else input->Joystick->set_axes(0, walk_deflection);
+        }
         return;
     }
     const eng::Vec3 to = (sight.point - look->object().position()).normalized();
@@ -138,12 +168,15 @@ void Autoplay::on_frame() {
     const float pitch_error = pitch_of(to) - pitch_of(facing);
     turn_by(yaw_error, pitch_error);
     const bool in_range = !weapon || sight.distance <= (weapon->is_melee() ? weapon->melee_range : weapon->range);
+    const bool aimed = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance;
+    const bool clear = aimed && line_of_fire_clear(sight, facing) && line_of_fire_clear(sight, to);
     if (input->Joystick) {
-        if (in_range) input->Joystick->release();
-        else input->Joystick->set_axes(0, walk_deflection);
+        // Aimed but someone in the way: side-step until the line of fire is clear.
+        if (!in_range) input->Joystick->set_axes(0, walk_deflection);
+        else if (aimed && !clear) input->Joystick->set_axes(walk_deflection, 0);
+        else input->Joystick->release();
     }
-    const bool on_target = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance &&
-                           line_of_fire_clear(sight, facing) && line_of_fire_clear(sight, to);
+    const bool on_target = clear;
     // A semi-automatic gun needs the button let go between shots: alternate while on target.
     firing_ = on_target && in_range && (!weapon || weapon->automatic || !firing_);
     input->Fire_UI(firing_);

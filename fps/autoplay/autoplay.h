@@ -2,7 +2,8 @@
 // A player for headless runs and demos. It plays only through the controls a person has: it turns with
 // the look component's touch aiming (as the touch-pad drag does), holds the fire button, presses
 // reload, and walks with the movement joystick. It aims at the nearest target it can see (an object
-// with the target tag and a collider a shot can hurt) and looks around while it sees none. It holds
+// with the target tag and a collider a shot can hurt); while it sees none it walks towards the nearest
+// target within its view distance, or looks around when there is none. It holds
 // fire while anything else (a civilian, a wall) stands in the line of fire.
 #include <string>
 
@@ -50,6 +51,11 @@ private:
     };
     Sight nearest_visible() const;
     bool line_of_fire_clear(const Sight& sight, eng::Vec3 facing) const;
+    // The nearest target within view_distance, seen or not.
+    const eng::Object* nearest_target(eng::Vec3 from) const;
+    // A solid collider within blocked_distance in front of the body.
+    bool blocked_ahead(eng::Vec3 facing) const;
+    static constexpr float blocked_distance = 1.5f;
     void release_controls();
     void turn_by(float yaw_degrees, float pitch_degrees);
 
