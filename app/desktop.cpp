@@ -5,7 +5,6 @@
 
 #include "app/session.h"
 #include "engine/prefs/sqlite_prefs.h"
-#include "front/frontend.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "platform/engine/component_type.h"
@@ -43,6 +42,10 @@ void pause_on_focus_loss(eng::Engine& engine) {
     if (level && engine.time_scale() > 0 && level_in_play()) level->GamePause();
 }
 
+front::FrontHooks desktop_hooks(eng::Engine& engine) {
+    return {[&engine] { press_back(engine); }, [&engine] { pause_on_focus_loss(engine); }};
+}
+
 int run_desktop(const Options& options) {
     front::FrontOptions fo;
     fo.width = options.width;
@@ -61,7 +64,7 @@ int run_desktop(const Options& options) {
         return 1;
     }
     eng::Engine& e = session->engine();
-    window->set_hooks({[&e] { press_back(e); }, [&e] { pause_on_focus_loss(e); }});
+    window->set_hooks(desktop_hooks(e));
     // Screenshots go beside the saved progress, in the user's data folder.
     window->set_screenshot_dir(
         (std::filesystem::path(eng::default_prefs_path(session->settings().product_name)).parent_path() / "screenshots").string());

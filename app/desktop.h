@@ -2,6 +2,7 @@
 // The game in a desktop window: the session started with the desktop's voice, run frame by frame through
 // the front end until the window closes (or the frame, time or screenshot limit of the options is met).
 #include "app/options.h"
+#include "front/frontend.h"
 #include "platform/engine/engine.h"
 
 namespace app {
@@ -14,5 +15,7 @@ int run_desktop(const Options& options);
 void press_back(eng::Engine& engine);
 // The window lost its focus: a level being played pauses as its pause button would; nothing resumes.
 void pause_on_focus_loss(eng::Engine& engine);
+// The two above as the window's hooks.
+front::FrontHooks desktop_hooks(eng::Engine& engine);
 
 }  // namespace app

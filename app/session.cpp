@@ -12,6 +12,7 @@
 #include "game/mission/game_manager.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
+#include "kits/web/curl_web_access.h"
 
 namespace app {
 
@@ -61,6 +62,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.set_build_list(settings->scenes);
     e.add_system(game_settings(*settings));
     if (services) services(e);
+    e.add_system(std::make_unique<kits::CurlWebAccess>(e));
     // Headless runs keep what would have been spoken and which targets would have had arrows.
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());

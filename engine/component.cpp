@@ -1,4 +1,5 @@
 #include "platform/engine/component.h"
+#include "engine/access.h"
 
 #include "engine/internals.h"
 #include "platform/engine/component_type.h"
@@ -31,7 +32,7 @@ void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->active_in_hierarchy() || !state_.created) return;
-    auto& in = engine().internals();
+    auto& in = EngineAccess::internals(engine());
     if (on) in.activate(*this);
     else if (state_.enabled_called) {
         state_.enabled_called = false;
@@ -67,25 +68,25 @@ void Component::invoke(std::string_view operation, float delay_seconds) {
         return;
     }
     if (!std::isfinite(delay_seconds) || delay_seconds < 0) delay_seconds = 0;
-    auto& in = engine().internals();
+    auto& in = EngineAccess::internals(engine());
     in.delayed_calls.emplace(std::make_pair(engine().time() + delay_seconds, in.next_seq++),
                              DelayedCall{Ref<Component>(this), std::string(operation)});
 }
 
 void Component::cancel_invoke(std::string_view operation) {
-    auto& calls = engine().internals().delayed_calls;
+    auto& calls = EngineAccess::internals(engine()).delayed_calls;
     for (auto it = calls.begin(); it != calls.end();)
         it = (it->second.target.get() == this && it->second.operation == operation) ? calls.erase(it) : std::next(it);
 }
 
 void Component::cancel_invokes() {
-    auto& calls = engine().internals().delayed_calls;
+    auto& calls = EngineAccess::internals(engine()).delayed_calls;
     for (auto it = calls.begin(); it != calls.end();)
         it = it->second.target.get() == this ? calls.erase(it) : std::next(it);
 }
 
 bool Component::is_invoking(std::string_view operation) const {
-    for (auto& [key, call] : engine().internals().delayed_calls)
+    for (auto& [key, call] : EngineAccess::internals(engine()).delayed_calls)
         if (call.target.get() == this && call.operation == operation) return true;
     return false;
 }

@@ -1,4 +1,5 @@
 #include "platform/engine/engine.h"
+#include "engine/access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ void Engine::advance(float real_seconds) {
     for (auto& ref : starts) {
         Component* c = ref.get();
         if (!c) continue;
-        auto& st = c->engine_state();
+        auto& st = EngineAccess::state(*c);
         st.start_queued = false;
         if (st.started || st.destroy_pending || !c->is_active_and_enabled()) continue;
         st.started = true;
@@ -126,7 +127,7 @@ void Engine::advance(float real_seconds) {
         DelayedCall call = std::move(it->second);
         in.delayed_calls.erase(it);
         Component* c = call.target.get();
-        if (c && !c->engine_state().destroy_pending && !c->object().destroying()) c->call(call.operation);
+        if (c && !EngineAccess::state(*c).destroy_pending && !c->object().destroying()) c->call(call.operation);
     }
     resume_routines();
 
@@ -151,7 +152,7 @@ void Engine::run_physics() {
         clock_.in_physics_step = true;
         for (std::size_t i = 0; i < in.physics_list.size(); ++i) {
             Component* c = in.physics_list[i];
-            if (c && c->engine_state().runnable()) c->on_physics_step();
+            if (c && EngineAccess::state(*c).runnable()) c->on_physics_step();
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(clock_.fixed_step);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_physics_step();
@@ -165,7 +166,7 @@ void Engine::run_frame_calls() {
     auto& in = *internals_;
     for (std::size_t i = 0, n = in.frame_list.size(); i < n; ++i) {
         Component* c = in.frame_list[i];
-        if (c && c->engine_state().runnable()) c->on_frame();
+        if (c && EngineAccess::state(*c).runnable()) c->on_frame();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame(clock_.delta);
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/internals.h"
+#include "engine/access.h"
 #include "platform/engine/component_type.h"
 
 namespace eng {
@@ -66,7 +67,7 @@ Object* copy_structure(Engine& e, const Object& src, Object* parent, CopyContext
     dst->set_local_scale(src.local_scale());
     ctx.copies[&src] = dst;
     for (auto& c : src.components()) {
-        if (c->engine_state().destroy_pending) continue;
+        if (EngineAccess::state(*c).destroy_pending) continue;
         if (!c->type()) {
             e.log().warning("copy of \"" + src.path() + "\" leaves out a component of an unregistered kind");
             continue;

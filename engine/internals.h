@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "engine/access.h"
 
 namespace eng {
 
@@ -63,7 +64,7 @@ struct Engine::Internals {
     void deactivate(Component& c);
     void queue_start(Component& c);
     void leave_lists(Component& c);
-    static void compact(std::vector<Component*>& list, std::int32_t Component::State::*slot);
+    static void compact(std::vector<Component*>& list, std::int32_t detail::ComponentState::*slot);
     void stop_routines_of(const Component* c);
     void destroy_routine_frames_of(const Component* c);
 };

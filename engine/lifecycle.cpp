@@ -2,29 +2,30 @@
 #include <algorithm>
 
 #include "engine/internals.h"
+#include "engine/access.h"
 #include "platform/engine/component_type.h"
 
 namespace eng {
 
-void Engine::Internals::compact(std::vector<Component*>& list, std::int32_t Component::State::*slot) {
+void Engine::Internals::compact(std::vector<Component*>& list, std::int32_t detail::ComponentState::*slot) {
     std::size_t out = 0;
     for (Component* c : list)
         if (c) {
-            c->engine_state().*slot = static_cast<std::int32_t>(out);
+            EngineAccess::state(*c).*slot = static_cast<std::int32_t>(out);
             list[out++] = c;
         }
     list.resize(out);
 }
 
 void Engine::Internals::queue_start(Component& c) {
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     if (st.started || st.start_queued) return;
     st.start_queued = true;
     pending_starts.emplace_back(&c);
 }
 
 void Engine::Internals::activate(Component& c) {
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     if (st.destroy_pending) return;
     if (!st.created) {
         st.created = true;
@@ -38,7 +39,7 @@ void Engine::Internals::activate(Component& c) {
 }
 
 void Engine::Internals::deactivate(Component& c) {
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     if (st.enabled_called) {
         st.enabled_called = false;
         c.on_disabled();
@@ -59,8 +60,8 @@ Object* Engine::create_object(std::string name, Object* parent) {
 
 void Engine::on_component_added(Component& c) {
     auto& in = *internals_;
-    std::uint32_t hooks = c.engine_state().hooks;
-    auto& st = c.engine_state();
+    std::uint32_t hooks = EngineAccess::state(c).hooks;
+    auto& st = EngineAccess::state(c);
     if (hooks & HookFrame) {
         st.frame_slot = static_cast<std::int32_t>(in.frame_list.size());
         in.frame_list.push_back(&c);
@@ -104,7 +105,7 @@ void Engine::on_activation_changed(Object& object) {
     bool parent_active = !object.parent() || object.parent()->active_in_hierarchy();
     bool now = parent_active && object.active_self();
     if (now == object.active_in_hierarchy()) return;
-    object.set_active_in_hierarchy_raw(now);
+    EngineAccess::set_active_in_hierarchy(object, now);
     if (in.build_depth == 0 || std::find(in.build_objects.begin(), in.build_objects.end(), &object) == in.build_objects.end()) {
         std::vector<Ref<Component>> comps;
         for (auto& c : object.components()) comps.emplace_back(c.get());
@@ -122,7 +123,7 @@ void Engine::on_activation_changed(Object& object) {
 
 // A component on its way out gets no more frame or physics calls, even in the frame it was destroyed.
 void Engine::Internals::leave_lists(Component& c) {
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     if (st.frame_slot >= 0) frame_list[static_cast<std::size_t>(st.frame_slot)] = nullptr;
     if (st.physics_slot >= 0) physics_list[static_cast<std::size_t>(st.physics_slot)] = nullptr;
     st.frame_slot = st.physics_slot = -1;
@@ -139,7 +140,7 @@ void Engine::destroy(Object* object, float delay) {
     std::vector<Object*> subtree{object};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         Object* o = subtree[i];
-        o->mark_destroying();
+        EngineAccess::mark_destroying(*o);
         for (auto& c : o->components()) internals_->leave_lists(*c);
         for (Object* ch : o->children()) subtree.push_back(ch);
     }
@@ -147,8 +148,8 @@ void Engine::destroy(Object* object, float delay) {
 }
 
 void Engine::destroy(Component* component) {
-    if (!component || !component->alive() || component->engine_state().destroy_pending) return;
-    component->engine_state().destroy_pending = true;
+    if (!component || !component->alive() || EngineAccess::state(*component).destroy_pending) return;
+    EngineAccess::state(*component).destroy_pending = true;
     internals_->leave_lists(*component);
     internals_->component_destroy_queue.emplace_back(component);
 }
@@ -160,7 +161,7 @@ void Engine::keep_across_loads(Object* object) {
 
 void Engine::destroy_component_now(Component& c) {
     auto& in = *internals_;
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     st.destroy_pending = true;
     if (st.enabled_called) {
         st.enabled_called = false;
@@ -173,23 +174,23 @@ void Engine::destroy_component_now(Component& c) {
 }
 
 void Engine::destroy_tree(Object& object) {
-    object.mark_destroying();
+    EngineAccess::mark_destroying(object);
     // Disabled and destroyed calls for the whole subtree first, while every object still exists.
     std::vector<Object*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Object* ch : subtree[i]->children()) subtree.push_back(ch);
     for (Object* o : subtree) {
-        o->mark_destroying();
+        EngineAccess::mark_destroying(*o);
         for (std::size_t i = 0; i < o->components().size(); ++i) destroy_component_now(*o->components()[i]);
     }
     if (Object* p = object.parent()) {
-        auto& siblings = p->mutable_children();
+        auto& siblings = EngineAccess::children(*p);
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-        object.set_parent_raw(nullptr);
+        EngineAccess::set_parent(object, nullptr);
     }
     for (Object* o : subtree) {
-        for (auto& c : o->mutable_components()) c->kill();
-        o->kill();
+        for (auto& c : EngineAccess::components(*o)) EngineAccess::kill(*c);
+        EngineAccess::kill(*o);
     }
     // The dead objects leave the engine's lists in flush_destroyed, once for all trees destroyed
     // together: a pass over every object per tree made a scene unload quadratic.
@@ -204,7 +205,7 @@ void Engine::flush_destroyed() {
             Component* c = ref.get();
             if (!c || c->object().destroying()) continue;
             destroy_component_now(*c);
-            auto& list = c->object().mutable_components();
+            auto& list = EngineAccess::components(c->object());
             auto pos = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (pos != list.end()) list.erase(pos);
         }
@@ -217,13 +218,13 @@ void Engine::flush_destroyed() {
             objects_.erase(std::remove_if(objects_.begin(), objects_.end(), dead), objects_.end());
             auto it = std::stable_partition(in.owned.begin(), in.owned.end(), [](auto& o) { return o->alive(); });
             // Children are owned by the engine, not by their parent, so clear links before the objects go.
-            for (auto i = it; i != in.owned.end(); ++i) (*i)->mutable_children().clear();
+            for (auto i = it; i != in.owned.end(); ++i) EngineAccess::children(*(*i)).clear();
             in.owned.erase(it, in.owned.end());
         }
     }
     if (in.lists_dirty) {
-        in.compact(in.frame_list, &Component::State::frame_slot);
-        in.compact(in.physics_list, &Component::State::physics_slot);
+        in.compact(in.frame_list, &detail::ComponentState::frame_slot);
+        in.compact(in.physics_list, &detail::ComponentState::physics_slot);
         in.lists_dirty = false;
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/engine/object.h"
+#include "engine/access.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void Object::set_active(bool active) {
     if (destroying_ && active) return;
     if (active_self_ == active) return;
     active_self_ = active;
-    engine_->on_activation_changed(*this);
+    EngineAccess::activation_changed(*engine_, *this);
 }
 
 Object& Object::root() {
@@ -98,7 +99,7 @@ void Object::set_parent(Object* new_parent, bool keep_world_pose) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         local_scale_ = {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)};
     }
-    engine_->on_activation_changed(*this);
+    EngineAccess::activation_changed(*engine_, *this);
 }
 
 Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
@@ -141,9 +142,9 @@ void Object::attach_component(std::unique_ptr<Component> c, std::type_index cpp_
                               const ComponentType* type) {
     if (!type) type = Registry::global().find(cpp_type);
     Component* raw = c.get();
-    raw->attach(this, type, hooks);
+    EngineAccess::attach(*raw, this, type, hooks);
     components_.push_back(std::move(c));
-    engine_->on_component_added(*raw);
+    EngineAccess::component_added(*engine_, *raw);
 }
 
 Component* Object::add_component(const ComponentType& type) {
@@ -155,7 +156,7 @@ Component* Object::add_component(const ComponentType& type) {
 
 Component* Object::get_component(std::string_view kind_name) const {
     for (auto& c : components_)
-        if (c->type() && c->type()->name == kind_name && !c->engine_state().destroy_pending) return c.get();
+        if (c->type() && c->type()->name == kind_name && !EngineAccess::state(*c).destroy_pending) return c.get();
     return nullptr;
 }
 
@@ -165,7 +166,7 @@ int Object::send(std::string_view operation, const Value& argument) {
         if (c->type() && c->type()->operation(operation)) receivers.emplace_back(c.get());
     int n = 0;
     for (auto& r : receivers)
-        if (Component* c = r.get(); c && !c->engine_state().destroy_pending) {
+        if (Component* c = r.get(); c && !EngineAccess::state(*c).destroy_pending) {
             c->call(operation, argument);
             ++n;
         }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/internals.h"
+#include "engine/access.h"
 
 namespace eng {
 
@@ -85,7 +86,7 @@ RoutineHandle Component::start_routine(Routine routine) {
             engine().log().warning("cannot start a routine on inactive object \"" + object_->path() + "\"");
         return {};
     }
-    auto& in = engine().internals();
+    auto& in = EngineAccess::internals(engine());
     Routine::Handle h = routine.release();
     h.promise().engine = &engine();
     h.promise().owner = this;
@@ -101,7 +102,7 @@ RoutineHandle Component::start_routine(Routine routine) {
 
 void Component::stop_routine(const RoutineHandle& routine) { routine.stop(); }
 
-void Component::stop_all_routines() { engine().internals().stop_routines_of(this); }
+void Component::stop_all_routines() { EngineAccess::internals(engine()).stop_routines_of(this); }
 
 void Engine::Internals::stop_routines_of(const Component* c) {
     for (auto& r : routines)

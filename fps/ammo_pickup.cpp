@@ -18,7 +18,7 @@ void AmmoPickup::PickUpItem() {
     const int index = list ? list->find_weapon(weapon_number) : -1;
     WeaponSlot* w = index >= 0 ? list->weapon(index) : nullptr;
     if (!w) {
-        engine().log().warning("FpsAmmoPickup: the player has no weapon number " + std::to_string(weapon_number));
+        engine().log().warn("FpsAmmoPickup", "", std::string("the player has no weapon number ") + std::to_string(weapon_number));
         return;
     }
     WeaponValues v = w->values();

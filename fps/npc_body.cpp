@@ -18,7 +18,7 @@ void NpcBody::describe(eng::TypeBuilder<NpcBody>& t) {
 void NpcBody::take_hit(const Hit& hit) {
     if (dead_) return;
     if (!std::isfinite(hit.damage) || hit.damage < 0) {
-        engine().log().warning("FpsNpcBody: damage that is negative or not finite ignored");
+        engine().log().warn("FpsNpcBody", "", "damage that is negative or not finite ignored");
         return;
     }
     hit_points -= hit.damage;

@@ -42,7 +42,7 @@ void PlayerBody::on_created() {
 
 void PlayerBody::apply_damage(float damage, eng::Object*, bool) {
     if (!std::isfinite(damage) || damage < 0) {
-        engine().log().warning("FpsPlayerBody: damage that is negative or not finite ignored");
+        engine().log().warn("FpsPlayerBody", "", "damage that is negative or not finite ignored");
         return;
     }
     if (hit_points_value < 1) return;

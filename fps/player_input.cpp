@@ -47,7 +47,7 @@ void PlayerInput::on_created() {
 
 void PlayerInput::enableJoystick(bool enable) {
     if (!Joystick) {
-        engine().log().warning("FpsInput on \"" + object().path() + "\": enableJoystick without a joystick");
+        engine().log().warn("FpsInput", object().path(), "enableJoystick without a joystick");
         return;
     }
     Joystick->activated = enable;
@@ -56,11 +56,11 @@ void PlayerInput::enableJoystick(bool enable) {
 
 void PlayerInput::allowSlomoEffetct(bool allow, float forTime) {
     if (!std::isfinite(forTime)) {
-        engine().log().warning("FpsInput: allowSlomoEffetct with a time that is not finite ignored");
+        engine().log().warn("FpsInput", "", "allowSlomoEffetct with a time that is not finite ignored");
         return;
     }
     if (forTime < 0) {
-        engine().log().warning("FpsInput: allowSlomoEffetct with a negative time; the window ends at once");
+        engine().log().warn("FpsInput", "", "allowSlomoEffetct with a negative time; the window ends at once");
         forTime = 0;
     }
     canSlowMotion = allow;

@@ -35,7 +35,7 @@ void PlayerLook::on_created() {
 
 void PlayerLook::setSens(float value) {
     if (!std::isfinite(value)) {
-        engine().log().warning("FpsLook: setSens with a value that is not finite ignored");
+        engine().log().warn("FpsLook", "", "setSens with a value that is not finite ignored");
         return;
     }
     sensitivity_value = working_sensitivity_ = value;
@@ -43,7 +43,7 @@ void PlayerLook::setSens(float value) {
 
 void PlayerLook::setPointer(eng::Vec2 value) {
     if (!std::isfinite(value.x) || !std::isfinite(value.y)) {
-        engine().log().warning("FpsLook: setPointer with a value that is not finite ignored");
+        engine().log().warn("FpsLook", "", "setPointer with a value that is not finite ignored");
         return;
     }
     UIVector = value * 0.1f;

@@ -8,6 +8,7 @@
 #include "fps/player_input.h"
 #include "fps/player_look.h"
 #include "fps/weapon_inventory.h"
+#include "platform/engine/look.h"
 
 namespace fps {
 
@@ -42,7 +43,7 @@ bool valid_weapon_values(const WeaponValues& v, const char*& why) {
 bool Weapon::set_values(const WeaponValues& v) {
     const char* why = "";
     if (!valid_weapon_values(v, why)) {
-        engine().log().warning("FpsWeapon on \"" + object().path() + "\": values with " + why + " refused");
+        engine().log().warn("FpsWeapon", object().path(), std::string("values with ") + why + " refused");
         return false;
     }
     weapon_values = v;
@@ -53,7 +54,7 @@ void Weapon::on_created() {
     inventory_ = object().get_component_in_parent<WeaponInventory>();
     const char* why = "";
     if (!valid_weapon_values(weapon_values, why)) {
-        engine().log().warning("FpsWeapon on \"" + object().path() + "\": configured with " + why +
+        engine().log().warn("FpsWeapon", object().path(), std::string("configured with ") + why +
                                "; counts set to 0");
         weapon_values.magazine = weapon_values.reserve = 0;
         weapon_values.magazine_size = std::max(weapon_values.magazine_size, 0);
@@ -89,6 +90,8 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     if (!inventory_ || !inventory_->look) return;
     const eng::Object& eye = inventory_->look->object();
     const eng::Vec3 direction = eye.forward();
+    // The muzzle flash in view: a glow just ahead of the eye, where the weapon in view ends.
+    if (!melee) eng::flash(engine(), eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f}, 0.12f, {1, 0.85f, 0.4f, 1});
     auto hit = eng::physics(engine()).ray_cast(eye.position(), direction, distance);
     if (!hit) return;
     deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});

@@ -35,7 +35,7 @@ Weapon* WeaponInventory::weapon_at(int index) const {
 WeaponSlot* WeaponInventory::weapon(int index) const {
     Weapon* w = weapon_at(index);
     if (!w)
-        engine().log().warning("FpsWeaponInventory: no weapon at index " + std::to_string(index) + " of " +
+        engine().log().warn("FpsWeaponInventory", "", std::string("no weapon at index ") + std::to_string(index) + " of " +
                                std::to_string(weapon_count()));
     return w;
 }
@@ -82,7 +82,7 @@ eng::Routine WeaponInventory::select_weapon(int index) {
     WeaponSlot* w = weapon(index);
     if (!w) co_return;
     if (!w->values().owned) {
-        engine().log().warning("FpsWeaponInventory: weapon " + std::to_string(index) + " is not owned; not selected");
+        engine().log().warn("FpsWeaponInventory", "", std::string("weapon ") + std::to_string(index) + " is not owned; not selected");
         co_return;
     }
     // The routine runs on the caller's component: this inventory may be gone when it resumes.
@@ -102,7 +102,7 @@ void WeaponInventory::drop_weapon(int index) {
     if (!w) return;
     WeaponValues v = w->values();
     if (!v.droppable || !v.owned) {
-        engine().log().warning("FpsWeaponInventory: weapon " + std::to_string(index) +
+        engine().log().warn("FpsWeaponInventory", "", std::string("weapon ") + std::to_string(index) +
                                (v.owned ? " is not droppable" : " is not owned") + "; not dropped");
         return;
     }

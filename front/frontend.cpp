@@ -134,6 +134,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     SDL_GetWindowSize(f->window_, &w, &h);
     f->canvas_ = {static_cast<float>(w), static_cast<float>(h)};
     f->last_counter_ = SDL_GetPerformanceCounter();
+    f->focused_ = (SDL_GetWindowFlags(f->window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return f;
 }
 
@@ -175,7 +176,12 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         else if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focused_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+                // Only a window that had the focus can lose it: X servers without a window manager report
+                // a loss to a window that never had it.
+                focused_ = false;
                 input_->release_all(engine);
                 if (hooks_.pause) hooks_.pause();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -102,6 +102,7 @@ private:
     int draw_calls_ = 0;
     std::size_t instances_ = 0;
     bool screenshot_requested_ = false;
+    bool focused_ = false;
     std::vector<std::string> warnings_;
 };
 

@@ -121,10 +121,15 @@ void Mixer::update(eng::Engine& engine, eng::Vec3 listener) {
             std::erase_if(voices_, [&](const Voice& v) { return v.clip == e.clip && v.object == e.object && v.one_shot == e.one_shot; });
             continue;
         }
-        if (!e.one_shot && !e.object.empty())  // a source plays one clip at a time: a restart replaces it
-            std::erase_if(voices_, [&](const Voice& v) { return !v.one_shot && v.object == e.object; });
+        if (!e.one_shot && !e.object.empty())  // a source's clip started again replaces the one playing
+            std::erase_if(voices_, [&](const Voice& v) { return !v.one_shot && v.object == e.object && v.clip == e.clip; });
         if (!loaded[i]) continue;
         voices_.push_back({loaded[i], e.clip, e.object, e.one_shot, e.loop, e.volume, e.placement, 0, 0});
+        // A burst of shots must not grow the mix without bound: the oldest one-shot makes room.
+        if (voices_.size() > max_voices)
+            if (auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.one_shot; });
+                oldest != voices_.end())
+                voices_.erase(oldest);
     }
     for (Voice& v : voices_)
         v.gain = (audio ? audio->heard_volume(v.volume) : v.volume) * attenuation(v.placement, listener);

@@ -19,6 +19,7 @@
 namespace front {
 
 constexpr int mix_rate = 48000;
+constexpr std::size_t max_voices = 48;
 
 class Mixer {
 public:

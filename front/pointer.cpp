@@ -21,7 +21,7 @@ eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p) {
         if (!o->active_in_hierarchy() || o->destroying()) continue;
         for (auto c = o->components().rbegin(); c != o->components().rend(); ++c) {
             eng::Component* w = c->get();
-            if (!w->enabled() || w->engine_state().destroy_pending) continue;
+            if (!w->enabled() || w->destroy_pending()) continue;
             if (auto* b = dynamic_cast<eng::Button*>(w); b && b->rect.contains(p)) return b;
             if (auto* s = dynamic_cast<eng::Slider*>(w); s && s->rect.contains(p)) return s;
             if (auto* j = dynamic_cast<kits::Joystick*>(w); j && j->activated && j->rect.contains(p)) return j;

@@ -11,6 +11,16 @@ thread_local std::vector<short>* synth_target = nullptr;
 thread_local const std::atomic<unsigned>* synth_generation = nullptr;
 thread_local unsigned synth_started = 0;
 
+// espeak-ng is started once for the process and never shut down: its terminate call can wait forever on
+// an internal thread, and a voice may be made again (a new window) later in the same process.
+int espeak_rate() {
+    static const int rate = [] {
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+        return r;
+    }();
+    return rate;
+}
+
 int on_samples(short* samples, int count, espeak_EVENT*) {
     if (synth_generation && synth_generation->load() != synth_started) return 1;  // stopped: abandon this text
     if (samples && count > 0 && synth_target) synth_target->insert(synth_target->end(), samples, samples + count);
@@ -57,7 +67,7 @@ void EspeakVoice::wait_idle() {
 }
 
 void EspeakVoice::run() {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+    const int rate = espeak_rate();
     if (rate <= 0) warn_("front: espeak-ng cannot start (is espeak-ng-data installed?); speech is silent");
     else espeak_SetSynthCallback(on_samples);
     std::vector<short> samples;
@@ -84,7 +94,6 @@ void EspeakVoice::run() {
         std::lock_guard lock(mutex_);
         if (generation == generation_) mixer_.queue_speech(samples, rate);
     }
-    if (rate > 0) espeak_Terminate();
     synth_target = nullptr;
 }
 

@@ -84,7 +84,7 @@ void draw_image(ImDrawList& list, Pictures& pictures, const Canvas& canvas, cons
     if (fill <= 0) return;
     const float right = box.min.x + (box.max.x - box.min.x) * fill;  // bars fill from the left
     const eng::Sprite* sprite = img.shown_sprite();
-    const unsigned texture = sprite ? pictures.get(sprite->name).texture : 0;
+    const unsigned texture = sprite ? pictures.get(*sprite).texture : 0;
     if (texture) {
         // Pictures are stored bottom row first.
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), box.min, {right, box.max.y},
@@ -156,7 +156,7 @@ void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& c
                 list.AddRectFilled(box.min, box.max, colour({0.95f, 0.85f, 0.2f, 0.95f}, alpha));
             }
         for (const auto& c : o->components()) {
-            if (!c->enabled() || c->engine_state().destroy_pending) continue;
+            if (!c->enabled() || c->destroy_pending()) continue;
             if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) draw_image(list, pictures, canvas, *img, alpha);
             else if (const auto* b = dynamic_cast<const eng::Button*>(c.get()))
                 draw_button(list, font, canvas, *b, alpha, b == pressed);

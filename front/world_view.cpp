@@ -72,7 +72,10 @@ WorldFrame gather_world(const eng::Engine& engine, Pictures& pictures, float asp
     f.view = view_from(position, rotation);
     f.projection = perspective(fov, aspect > 0 ? aspect : 1, near_clip, far_clip);
 
-    if (const auto* light = engine.find_component<eng::Lighting>(); light && light->enabled()) {
+    const eng::Lighting* light = nullptr;
+    for (const eng::Lighting* l : engine.find_components<eng::Lighting>())
+        if (!light && l->enabled()) light = l;
+    if (light) {
         f.sun_direction = light->object().forward();
         f.sun_color = light->sun_color;
         f.ambient = light->ambient;

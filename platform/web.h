@@ -45,7 +45,7 @@ struct WebRequest {
 class WebAccess : public eng::System {
 public:
     // Starts a GET of url (http or https only) and returns at once; the outcome is filled in on the
-    // main thread, at the start of a later frame.
+    // main thread, at the start of a later frame. Main thread only.
     virtual std::shared_ptr<const WebRequest> get(std::string url, WebBody body) = 0;
 };
 

@@ -152,7 +152,7 @@ eng::Value call(const Request& r, Context& ctx) {
                                operation_names(*target->type()) + ")");
     } else {
         for (auto& c : o.components())
-            if (c->type() && c->type()->operation(op_name) && !c->engine_state().destroy_pending) {
+            if (c->type() && c->type()->operation(op_name) && !c->destroy_pending()) {
                 target = c.get();
                 break;
             }

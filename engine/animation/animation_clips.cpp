@@ -26,13 +26,13 @@ bool Animation::play(std::string_view clip) {
             time_ = 0;
             return true;
         }
-    engine().log().warning("Animation on \"" + object().path() + "\": unknown clip \"" + std::string(clip) + "\"");
+    engine().log().warn("Animation", object().path(), std::string("unknown clip \"") + std::string(clip) + "\"");
     return false;
 }
 
 bool Animation::play() {
     if (clips.empty()) {
-        engine().log().warning("Animation on \"" + object().path() + "\": no clips to play");
+        engine().log().warn("Animation", object().path(), "no clips to play");
         return false;
     }
     return play(clips.front().name);

@@ -24,7 +24,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 
 void AudioSource::set_volume(float v) {
     if (std::isnan(v)) {
-        engine().log().warning("AudioSource on \"" + object().path() + "\": volume NaN ignored");
+        engine().log().warn("AudioSource", object().path(), "volume NaN ignored");
         return;
     }
     volume_ = clamp01(v);
@@ -32,7 +32,7 @@ void AudioSource::set_volume(float v) {
 
 void AudioSource::set_pitch(float p) {
     if (std::isnan(p)) {
-        engine().log().warning("AudioSource on \"" + object().path() + "\": pitch NaN ignored");
+        engine().log().warn("AudioSource", object().path(), "pitch NaN ignored");
         return;
     }
     pitch_ = p < 0 ? 0 : (p > 3 ? 3 : p);
@@ -59,11 +59,11 @@ AudioEvent AudioSource::event(AudioEvent::Kind kind, const std::string& clip_nam
 
 void AudioSource::play() {
     if (!clip) {
-        engine().log().warning("AudioSource on \"" + object().path() + "\": play without a clip");
+        engine().log().warn("AudioSource", object().path(), "play without a clip");
         return;
     }
     if (!is_active_and_enabled()) {
-        engine().log().warning("AudioSource on \"" + object().path() + "\": cannot play while inactive or disabled");
+        engine().log().warn("AudioSource", object().path(), "cannot play while inactive or disabled");
         return;
     }
     auto& log = audio(engine()).log();
@@ -95,11 +95,11 @@ float AudioSource::playback_time() const {
 
 void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& one_shot, float volume_scale) {
     if (!one_shot) {
-        engine().log().warning("AudioSource on \"" + object().path() + "\": one-shot without a clip");
+        engine().log().warn("AudioSource", object().path(), "one-shot without a clip");
         return;
     }
     if (!is_active_and_enabled()) {
-        engine().log().warning("AudioSource on \"" + object().path() + "\": cannot play while inactive or disabled");
+        engine().log().warn("AudioSource", object().path(), "cannot play while inactive or disabled");
         return;
     }
     if (std::isnan(volume_scale)) volume_scale = 1;

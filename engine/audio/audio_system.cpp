@@ -45,7 +45,7 @@ AudioSystem& audio(Engine& engine) {
 void play_clip_at_point(Engine& engine, const std::shared_ptr<const AudioClip>& clip, Vec3 position, float volume,
                         float spatial_blend, float pitch, float min_distance, float max_distance) {
     if (!clip) {
-        engine.log().warning("play_clip_at_point: no clip given");
+        engine.log().warn("play_clip_at_point", "", "no clip given");
         return;
     }
     auto finite_or = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };

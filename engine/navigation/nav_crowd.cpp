@@ -66,7 +66,8 @@ void Navigation::Impl::make_crowd(int capacity) {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(full_avoidance, &avoid);
-    avoid.adaptiveDivs = 4;
+    // Odd: Detour leaves one sample of every ring unset with an even number of divisions.
+    avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 1;
     avoid.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(cheap_avoidance, &avoid);

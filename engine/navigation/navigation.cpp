@@ -20,6 +20,9 @@ bool world_corners(const Object& o, Vec3 center, Vec3 size, BoxCorners& out) {
     return true;
 }
 
+// Half width across of the first, narrower box a nearest-polygon search looks in.
+constexpr float narrow_search = 1.5f;
+
 // The polygon of an allowed area closest to a point: Detour's own nearest-polygon search only knows
 // 16 flag bits, so the area test is done here on the polygon's area type.
 class NearestAllowed : public dtPolyQuery {
@@ -132,11 +135,25 @@ bool Navigation::Impl::nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPol
     ref = 0;
     if (!query || mask == 0) return false;
     const auto center = to_dt(p);
-    const auto extents = to_dt(half);
     dtQueryFilter every_polygon;
+    auto search = [&](Vec3 box, NearestAllowed& nearest) {
+        const auto extents = to_dt(box);
+        return dtStatusSucceed(query->queryPolygons(center.data(), extents.data(), &every_polygon, &nearest)) &&
+               nearest.best;
+    };
+    // Most points lie just above the mesh: a box narrower across is searched first. A point it finds
+    // closer than its half width is the nearest of the whole box too, since every polygon outside it
+    // lies farther across than that.
+    const float narrow = std::min({half.x, half.z, narrow_search});
+    NearestAllowed near_by(*query, center.data(), mask);
+    if (narrow < std::min(half.x, half.z) && search({narrow, half.y, narrow}, near_by) &&
+        near_by.best_d2 < narrow * narrow) {
+        ref = near_by.best;
+        on_mesh = near_by.point;
+        return true;
+    }
     NearestAllowed nearest(*query, center.data(), mask);
-    if (dtStatusFailed(query->queryPolygons(center.data(), extents.data(), &every_polygon, &nearest)) || !nearest.best)
-        return false;
+    if (!search(half, nearest)) return false;
     ref = nearest.best;
     on_mesh = nearest.point;
     return true;

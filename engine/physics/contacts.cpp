@@ -1,6 +1,7 @@
 // Which pairs Bullet tests, which of them touch after a step, and the trigger and collision calls that
 // follow from the changes.
 #include "engine/physics/bullet_math.h"
+#include "engine/access.h"
 #include "engine/physics/physics_world.h"
 #include "platform/engine/engine.h"
 
@@ -39,12 +40,12 @@ template <class Call>
 void notify(Collider& self, std::uint32_t hook, Call&& call) {
     Object& o = self.object();
     auto can_hear = [&o](const Component& c) {
-        return c.enabled() && !c.engine_state().destroy_pending && o.active_in_hierarchy() && !o.destroying();
+        return c.enabled() && !EngineAccess::state(c).destroy_pending && o.active_in_hierarchy() && !o.destroying();
     };
     if (!o.active_in_hierarchy() || o.destroying()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : o.components())
-        if (c->engine_state().hooks & hook) targets.emplace_back(c.get());
+        if (EngineAccess::state(*c).hooks & hook) targets.emplace_back(c.get());
     for (auto& ref : targets)
         if (Component* c = ref.get(); c && can_hear(*c)) call(*c);
 }

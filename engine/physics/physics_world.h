@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/access.h"
 #include "engine/physics/shapes.h"
 #include "platform/engine/physics.h"
 
@@ -232,7 +233,7 @@ private:
 
 // Whether a component takes part in the world now: enabled, its object active, not on its way out.
 inline bool in_world(const Component& c) {
-    auto& st = c.engine_state();
+    auto& st = EngineAccess::state(c);
     return st.enabled_called && !st.destroy_pending && c.object().active_in_hierarchy();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/scene/tree_builder.h"
+#include "engine/access.h"
 
 #include "engine/scene/asset_kinds.h"
 #include "engine/value_checks.h"
@@ -26,8 +27,8 @@ void EngineMaker::set_active(Object& object, bool active) { object.set_active(ac
 DetachedMaker::~DetachedMaker() {
     // Children are owned here, not by their parents; unlink so no destructor follows a freed parent.
     for (auto& o : owned_) {
-        o->mutable_children().clear();
-        o->set_parent_raw(nullptr);
+        EngineAccess::children(*o).clear();
+        EngineAccess::set_parent(*o, nullptr);
     }
 }
 
@@ -35,8 +36,8 @@ Object* DetachedMaker::make(const std::string& name, Object* parent) {
     owned_.push_back(std::make_unique<Object>(engine_, name, 0));
     Object* o = owned_.back().get();
     if (parent) {
-        parent->mutable_children().push_back(o);
-        o->set_parent_raw(parent);
+        EngineAccess::children(*parent).push_back(o);
+        EngineAccess::set_parent(*o, parent);
     }
     return o;
 }
@@ -44,12 +45,12 @@ Object* DetachedMaker::make(const std::string& name, Object* parent) {
 Component* DetachedMaker::add(Object& object, const ComponentType& type) {
     auto c = type.create();
     Component* raw = c.get();
-    raw->attach(&object, &type, type.hooks);
-    object.mutable_components().push_back(std::move(c));
+    EngineAccess::attach(*raw, &object, &type, type.hooks);
+    EngineAccess::components(object).push_back(std::move(c));
     return raw;
 }
 
-void DetachedMaker::set_active(Object& object, bool active) { object.set_active_flags(active, active); }
+void DetachedMaker::set_active(Object& object, bool active) { EngineAccess::set_active_flags(object, active, active); }
 
 std::shared_ptr<const void> StoreLookup::find(std::type_index kind, const std::string& name, std::string& error) {
     auto found = store_.find(kind, name);

@@ -24,7 +24,7 @@ bool Button::click() {
     if (!accepts_clicks()) return false;
     // A handler that clicks this same button again (a scene wired to itself) would never end.
     if (clicking_) {
-        engine().log().warning("Button on \"" + object().path() + "\": a click handler clicked it again; ignored");
+        engine().log().warn("Button", object().path(), "a click handler clicked it again; ignored");
         return false;
     }
     clicking_ = true;

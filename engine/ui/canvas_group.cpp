@@ -15,7 +15,7 @@ void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
 
 void CanvasGroup::set_alpha(float a) {
     if (std::isnan(a)) {
-        engine().log().warning("CanvasGroup on \"" + object().path() + "\": alpha NaN ignored");
+        engine().log().warn("CanvasGroup", object().path(), "alpha NaN ignored");
         return;
     }
     alpha_ = clamp01(a);

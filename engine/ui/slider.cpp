@@ -31,7 +31,7 @@ float Slider::normalized_value() const {
 
 void Slider::set_value(float v) {
     if (std::isnan(v)) {
-        engine().log().warning("Slider on \"" + object().path() + "\": value NaN ignored");
+        engine().log().warn("Slider", object().path(), "value NaN ignored");
         return;
     }
     float before = value();
@@ -41,7 +41,7 @@ void Slider::set_value(float v) {
 
 void Slider::set_value_without_notify(float v) {
     if (std::isnan(v)) {
-        engine().log().warning("Slider on \"" + object().path() + "\": value NaN ignored");
+        engine().log().warn("Slider", object().path(), "value NaN ignored");
         return;
     }
     value_ = fit(v);
@@ -49,7 +49,7 @@ void Slider::set_value_without_notify(float v) {
 
 void Slider::set_normalized_value(float t) {
     if (std::isnan(t)) {
-        engine().log().warning("Slider on \"" + object().path() + "\": value NaN ignored");
+        engine().log().warn("Slider", object().path(), "value NaN ignored");
         return;
     }
     set_value(min_value() + clamp01(t) * (max_value() - min_value()));
@@ -57,7 +57,7 @@ void Slider::set_normalized_value(float t) {
 
 void Slider::set_range(float min_value, float max_value) {
     if (!std::isfinite(min_value) || !std::isfinite(max_value) || max_value < min_value) {
-        engine().log().warning("Slider on \"" + object().path() + "\": range " + std::to_string(min_value) + " to " +
+        engine().log().warn("Slider", object().path(), std::string("range ") + std::to_string(min_value) + " to " +
                                std::to_string(max_value) + " ignored");
         return;
     }

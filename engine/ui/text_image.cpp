@@ -25,7 +25,7 @@ void Image::describe(TypeBuilder<Image>& t) {
 
 void Image::set_fill_amount(float amount) {
     if (std::isnan(amount)) {
-        engine().log().warning("Image on \"" + object().path() + "\": fill amount NaN ignored");
+        engine().log().warn("Image", object().path(), "fill amount NaN ignored");
         return;
     }
     fill_amount_ = clamp01(amount);

@@ -106,7 +106,7 @@ void UnityRewardedVideoCalling::HandleShowResult(kits::ShowResult result) {
 void UnityRewardedVideoCalling::grant_rewards() {
     eng::Log& log = engine().log();
     eng::Prefs& prefs = engine().prefs();
-    if (prefname.empty()) log.warning("UnityRewardedVideoCalling on \"" + object().path() + "\": prefname is not set");
+    if (prefname.empty()) log.warn("UnityRewardedVideoCalling", object().path(), "prefname is not set");
     else prefs.set_int(prefname, 1);
 
     if (levelsVideo) {

@@ -73,7 +73,7 @@ void GunDataManager::on_first_active() {
 void GunDataManager::updateWeaponPurchases() {
     fps::WeaponList* list = weapons();
     if (!list) {
-        engine().log().warning("GunDataManager: no weapon inventory in the scene; no guns granted");
+        engine().log().warn("GunDataManager", "", "no weapon inventory in the scene; no guns granted");
         return;
     }
     for (const GunKey& g : bought_guns)
@@ -102,7 +102,7 @@ void GunDataManager::setWwaponobj() {
     fps::WeaponList* list = weapons();
     fps::WeaponSlot* w = list ? list->weapon(weaponID) : nullptr;
     if (!w) {
-        if (!list) engine().log().warning("GunDataManager: no weapon inventory in the scene; slot not equipped");
+        if (!list) engine().log().warn("GunDataManager", "", "no weapon inventory in the scene; slot not equipped");
         return;
     }
     fps::WeaponValues v = w->values();

@@ -80,7 +80,7 @@ void TerroristAI::on_first_active() {
     }
     show_muzzle(false);
     Audios = object().get_component<eng::AudioSource>();
-    if (!agent) engine().log().warning("TerroristAI on \"" + object().path() + "\": no navigation agent; it will not move");
+    if (!agent) engine().log().warn("TerroristAI", object().path(), "no navigation agent; it will not move");
     gameManager_.find(engine());
     if (canAlertOther) setAlert();
     if (auto* indicator = engine().system<kits::OffscreenIndicator>()) indicator->add_target(object(), enemy_indicator_kind);
@@ -118,7 +118,7 @@ eng::Vec3 TerroristAI::getRandomPoint(float radius) {
 void TerroristAI::ApplyDamage(float _dmg, eng::Vec3 _dir, const std::string&) {
     if (isDead) return;
     if (!std::isfinite(_dmg) || _dmg < 0) {
-        engine().log().warning("TerroristAI on \"" + object().path() + "\": damage that is negative or not finite ignored");
+        engine().log().warn("TerroristAI", object().path(), "damage that is negative or not finite ignored");
         return;
     }
     Health -= _dmg;

@@ -53,7 +53,7 @@ void WeaponPickup::PickUpItem() {
     const int gun_index = list ? list->find_weapon(weaponNumber) : -1;
     if (!gun || gun_index < 0) {
         // Nothing to give: the pickup stays as it is, arrow included.
-        engine().log().warning("WeaponPickup on \"" + object().path() + "\": the player has no weapon number " +
+        engine().log().warn("WeaponPickup", object().path(), "the player has no weapon number " +
                                std::to_string(weaponNumber) + "; nothing taken");
         return;
     }
@@ -137,7 +137,7 @@ void WeaponPickup::FreePooledObjects() {
 
 eng::Routine WeaponPickup::DestroyWeapon(float waitTime) {
     if (std::isnan(waitTime)) {
-        engine().log().warning("WeaponPickup on \"" + object().path() + "\": stay time that is not a number; it stays");
+        engine().log().warn("WeaponPickup", object().path(), "stay time that is not a number; it stays");
         co_return;
     }
     startTime = static_cast<float>(engine().time());

@@ -62,7 +62,7 @@ bool SoundController::open(Gate gate) const {
 void SoundController::one_shot(const std::shared_ptr<const eng::AudioClip>& clip, Gate gate, const char* what) {
     if (!open(gate)) return;
     if (!audioPlayOneShoot) {
-        warn(std::string("audioPlayOneShoot is not set; ") + what + " not played");
+        warn_once(std::string("audioPlayOneShoot is not set; ") + what + " not played");
         return;
     }
     audioPlayOneShoot->play_one_shot(clip, 1.0f);
@@ -71,7 +71,7 @@ void SoundController::one_shot(const std::shared_ptr<const eng::AudioClip>& clip
 void SoundController::loop(const std::shared_ptr<const eng::AudioClip>& clip, const char* what) {
     if (!open(Gate::Music)) return;
     if (!audioLoop) {
-        warn(std::string("audioLoop is not set; ") + what + " not played");
+        warn_once(std::string("audioLoop is not set; ") + what + " not played");
         return;
     }
     audioLoop->clip = clip;

@@ -84,6 +84,7 @@ void StoreUIManager::on_frame() {
 }
 
 void StoreUIManager::OpenSubmenu(std::string Name) {
+    bool found = false;
     for (const eng::Ref<eng::CanvasGroup>& ref : Submenues) {
         eng::CanvasGroup* cg = ref.get();
         if (!cg) continue;
@@ -91,12 +92,14 @@ void StoreUIManager::OpenSubmenu(std::string Name) {
             CurrentMenuCG = cg;
             currentSubmenu = Name;
             canShowMenu = true;
+            found = true;
         } else {
             cg->set_alpha(0);
             cg->interactable = false;
             cg->blocks_raycasts = false;
         }
     }
+    if (!found) warn("no submenu \"" + Name + "\" in Submenues; every submenu hidden");
 }
 
 void StoreUIManager::UpdateCash() {

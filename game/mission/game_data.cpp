@@ -23,7 +23,7 @@ void GameData::on_created() {
 
 const Mission* GameData::getSelectedMission(int _missionNumber) const {
     if (_missionNumber < 0 || static_cast<std::size_t>(_missionNumber) >= Missions.size()) {
-        engine().log().warning("GameData: no mission " + std::to_string(_missionNumber));
+        engine().log().warn("GameData", "", std::string("no mission ") + std::to_string(_missionNumber));
         return nullptr;
     }
     return &Missions[static_cast<std::size_t>(_missionNumber)];
@@ -33,7 +33,7 @@ const Level* GameData::getSelectedLevel(int _missionNumber, int _levelNumber) co
     const Mission* m = getSelectedMission(_missionNumber);
     if (!m) return nullptr;
     if (_levelNumber < 0 || static_cast<std::size_t>(_levelNumber) >= m->Levels.size()) {
-        engine().log().warning("GameData: mission " + std::to_string(_missionNumber) + " has no level " +
+        engine().log().warn("GameData", "", std::string("mission ") + std::to_string(_missionNumber) + " has no level " +
                                std::to_string(_levelNumber));
         return nullptr;
     }

@@ -35,7 +35,7 @@ void GameManager::setCurrentLevel(const Level& lvl) {
 
 void GameManager::setPlayerHealth(float remainingHealth) {
     if (!std::isfinite(remainingHealth)) {
-        engine().log().warning("GameManager: health report that is not a number ignored");
+        engine().log().warn("GameManager", "", "health report that is not a number ignored");
         return;
     }
     playerHealth = remainingHealth;

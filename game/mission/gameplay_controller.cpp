@@ -92,7 +92,7 @@ void GameplayController::on_created() {
         {"_levelPaused", static_cast<bool>(_levelPaused)},
     };
     for (auto& [name, set] : wiring)
-        if (!set) engine().log().warning("GameplayController on \"" + object().path() + "\": " + name + " is not set");
+        if (!set) engine().log().warn("GameplayController", object().path(), std::string(name) + " is not set");
 
     set_text(kills, std::to_string(terrorist_kill_count));
     set_text(kills, " 0 ");
@@ -117,7 +117,7 @@ void GameplayController::choose_level() {
     if (GameData* data = GameData::Instance.get())
         if (const Level* level = data->getSelectedLevel(0, SelectedLevel)) _selectedLevel = *level;
     if (!_selectedLevel)
-        engine().log().warning("GameplayController: no level data; the level's target and reward are unknown");
+        engine().log().warn("GameplayController", "", "no level data; the level's target and reward are unknown");
 }
 
 void GameplayController::StartGame() {
@@ -131,7 +131,7 @@ void GameplayController::ShowLevelObjective() {
     _levelObjectivePanel->set_active(true);
     auto* panel = _levelObjectivePanel->get_component<LevelObjective>();
     if (!panel) {
-        engine().log().warning("GameplayController: the objective panel has no LevelObjective");
+        engine().log().warn("GameplayController", "", "the objective panel has no LevelObjective");
         return;
     }
     if (_selectedLevel)
@@ -167,7 +167,7 @@ void GameplayController::on_first_active() {
     if (GameManager* manager = GameManager::instance.get(); manager && _selectedLevel)
         manager->setCurrentLevel(*_selectedLevel);
     else
-        engine().log().warning("GameplayController: no GameManager or no level data; the level's target is not set");
+        engine().log().warn("GameplayController", "", "no GameManager or no level data; the level's target is not set");
     soundController.set(engine().find_component<SoundControls>());
     if (soundController) soundController->InGamePlay();
 }

@@ -29,7 +29,7 @@ void LevelPause::on_enabled() {
 
 void LevelPause::updateSliderValue(float value) {
     if (!std::isfinite(value)) {
-        engine().log().warning("LevelPause: sensitivity that is not a number ignored");
+        engine().log().warn("LevelPause", "", "sensitivity that is not a number ignored");
         return;
     }
     engine().prefs().set_float(keys::SensAim, value);

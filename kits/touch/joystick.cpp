@@ -16,7 +16,7 @@ void Joystick::describe(eng::TypeBuilder<Joystick>& t) {
 
 void Joystick::set_axes(float horizontal, float vertical) {
     if (std::isnan(horizontal) || std::isnan(vertical)) {
-        engine().log().warning("Joystick on \"" + object().path() + "\": NaN axis ignored");
+        engine().log().warn("Joystick", object().path(), "NaN axis ignored");
         return;
     }
     auto clamp = [](float v) { return v < -1 ? -1.0f : (v > 1 ? 1.0f : v); };

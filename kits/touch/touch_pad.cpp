@@ -16,7 +16,7 @@ void TouchPad::describe(eng::TypeBuilder<TouchPad>& t) {
 
 void TouchPad::set_axes(float horizontal, float vertical) {
     if (!std::isfinite(horizontal) || !std::isfinite(vertical)) {
-        engine().log().warning("TouchPad on \"" + object().path() + "\": non-finite drag ignored");
+        engine().log().warn("TouchPad", object().path(), "non-finite drag ignored");
         return;
     }
     delta_ = {horizontal, vertical};

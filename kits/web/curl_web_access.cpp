@@ -57,6 +57,8 @@ struct CurlWebAccess::Transfer {
 CurlWebAccess::CurlWebAccess(eng::Engine& engine, WebLimits limits) : engine_(engine), limits_(limits) {
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                      static_cast<long>(limits_.connections_per_host));
     thread_ = std::thread([this] { run(); });
 }
 

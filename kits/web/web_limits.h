@@ -12,6 +12,7 @@ struct WebLimits {
     std::size_t picture_bytes = 8 * 1024 * 1024;
     int picture_side = 4096;  // widest and tallest decoded picture, in pixels
     int redirects = 3;        // followed only to http and https
+    int connections_per_host = 4;  // further requests to the host wait for one to finish
 };
 
 }  // namespace kits

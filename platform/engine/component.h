@@ -35,6 +35,23 @@ enum Hook : std::uint32_t {
     HookCollision = 1u << 3,
 };
 
+namespace detail {
+// Where a component stands in the engine's lifecycle; only the engine reads or writes it.
+struct ComponentState {
+    std::uint32_t hooks = 0;
+    bool created = false;
+    bool started = false;
+    bool start_queued = false;
+    bool enabled_called = false;  // on_enabled ran and on_disabled has not yet
+    bool destroy_pending = false;
+    std::int32_t frame_slot = -1;    // index in the engine's frame list, or -1
+    std::int32_t physics_slot = -1;
+    // Gets frame and physics calls: started, and enabled on an active object (which is exactly when
+    // on_enabled has run without a matching on_disabled), read without touching the object.
+    bool runnable() const { return started && enabled_called; }
+};
+}  // namespace detail
+
 class Component : public Referenceable {
 public:
     Component() = default;
@@ -86,34 +103,16 @@ public:
     void warn(std::string_view reason) const;
     bool warn_once(std::string_view reason) const;
 
-    // Engine bookkeeping; not for components to touch.
-    struct State {
-        std::uint32_t hooks = 0;
-        bool created = false;
-        bool started = false;
-        bool start_queued = false;
-        bool enabled_called = false;  // on_enabled ran and on_disabled has not yet
-        bool destroy_pending = false;
-        std::int32_t frame_slot = -1;    // index in the engine's frame list, or -1
-        std::int32_t physics_slot = -1;
-        // Gets frame and physics calls: started, and enabled on an active object (which is exactly
-        // when on_enabled has run without a matching on_disabled), read without touching the object.
-        bool runnable() const { return started && enabled_called; }
-    };
-    State& engine_state() { return state_; }
-    const State& engine_state() const { return state_; }
-    void kill() { mark_dead(); }
-    void attach(Object* object, const ComponentType* type, std::uint32_t hooks) {
-        object_ = object;
-        type_ = type;
-        state_.hooks = hooks;
-    }
+    // Destroyed on its own (not with its object) and gone at the end of this frame; look-ups skip it.
+    bool destroy_pending() const { return state_.destroy_pending; }
 
 private:
+    friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
+
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
-    State state_;
+    detail::ComponentState state_;
 };
 
 // Which hooks a component type overrides, worked out at compile time.

@@ -168,13 +168,12 @@ public:
     void begin_build();
     void end_build();
 
-    // --- used by Object and Component
+private:
+    friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
     struct Internals;
-    Internals& internals() { return *internals_; }
     void on_component_added(Component& c);
     void on_activation_changed(Object& object);
 
-private:
     void run_physics();
     void run_frame_calls();
     void resume_routines();

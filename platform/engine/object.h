@@ -119,14 +119,14 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_state().destroy_pending) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_state().destroy_pending) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
@@ -158,25 +158,14 @@ public:
     // order; no receiver does nothing. Returns how many components received it.
     int send(std::string_view operation, const Value& argument = {});
 
-    // Engine bookkeeping.
-    void attach_component(std::unique_ptr<Component> c, std::type_index cpp_type, std::uint32_t hooks,
-                          const struct ComponentType* type = nullptr);
-    std::vector<std::unique_ptr<Component>>& mutable_components() { return components_; }
-    std::vector<Object*>& mutable_children() { return children_; }
-    void set_parent_raw(Object* p) {
-        parent_ = p;
-        ++pose_changes_;
-    }
-    void set_active_flags(bool self, bool in_hierarchy) {
-        active_self_ = self;
-        active_in_hierarchy_ = in_hierarchy;
-    }
-    void set_active_in_hierarchy_raw(bool v) { active_in_hierarchy_ = v; }
-    void mark_destroying() { destroying_ = true; }
-    void kill() { mark_dead(); }
+    // Kept across scene loads (Engine::keep_across_loads marks the root).
     bool persistent = false;
 
 private:
+    friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
+
+    void attach_component(std::unique_ptr<Component> c, std::type_index cpp_type, std::uint32_t hooks,
+                          const struct ComponentType* type = nullptr);
     template <class T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;

@@ -2,10 +2,20 @@
 // Weak references to scene objects and components. A reference to something that has been destroyed
 // reads as empty, so a component may hold on to another without caring which of the two dies first.
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 
 namespace eng {
+
+// In sanitizer builds (SHOOTER_CHECK_REFS) dereferencing a Ref whose target is gone stops the program
+// here, where the fault is, rather than returning nullptr to crash or misbehave further on. Test a
+// reference (if (ref), ref.get()) whenever its target may have been destroyed.
+[[noreturn]] inline void dead_ref_dereferenced() {
+    std::fputs("a Ref was dereferenced after its target was destroyed (or while empty)\n", stderr);
+    std::abort();
+}
 
 // Shared between a scene object (or component) and every reference to it; cleared when it is destroyed.
 struct LifeToken {
@@ -41,8 +51,9 @@ public:
 
     // The target, or nullptr once it has been destroyed.
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // The target, which must still be there (checked in sanitizer builds).
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Ref(); }
 
@@ -50,6 +61,14 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    T* checked() const {
+        T* t = get();
+#ifdef SHOOTER_CHECK_REFS
+        if (!t) dead_ref_dereferenced();
+#endif
+        return t;
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

@@ -85,7 +85,7 @@ protected:
         EXPECT_GE(p.get_int("TotalCash"), 0) << what;
         EXPECT_EQ(p.get_int("unLockLevels"), p.get_int("TotalLevels") + 1) << what;
         const int selected = p.get_int("SelectedLevel");
-        EXPECT_TRUE(selected >= 0 && selected < p.get_int("TotalLevels") && selected < 8) << what;
+        EXPECT_TRUE(selected >= 0 && selected < p.get_int("TotalLevels") && selected < 9) << what;
         for (const char* flag : {"Shotgun", "MP5", "AK47", "M4Rifle", "SniperRifle", "Grenades", "UnlockAllGuns",
                                  "Player1", "Player2", "Player3", "IsSoundOn", "IsMusicOn"}) {
             const int v = p.get_int(flag);
@@ -133,7 +133,7 @@ TEST_F(MenuBadInput, OutOfRangeIndexesAndUnknownNamesAreRefusedAndLogged) {
         eng::Value arg;
     } cases[] = {
         {"Menu", "UIManager", "SelectLevel", -1},
-        {"Menu", "UIManager", "SelectLevel", 8},
+        {"Menu", "UIManager", "SelectLevel", 9},
         {"Menu", "UIManager", "SelectLevel", INT_MAX},
         {"Menu", "UIManager", "SelectLevel", INT_MIN},
         {"Menu", "UIManager", "previousButton", {}},

@@ -130,6 +130,17 @@ TEST_F(Objects, WeakReferencesEmptyOnDestruction) {
     EXPECT_EQ(rh.get(), nullptr);
 }
 
+#ifdef SHOOTER_CHECK_REFS
+TEST_F(Objects, ADeadReferenceDereferencedStopsTheSanitizerBuild) {
+    Object* o = engine.create_object("o");
+    eng::Ref<Health> rh(o->add_component<Health>());
+    engine.destroy(o);
+    engine.advance(0);
+    EXPECT_DEATH((void)rh->object(), "dereferenced after its target was destroyed");
+    EXPECT_DEATH((void)*eng::Ref<Object>(), "dereferenced");
+}
+#endif
+
 // A copyable component: its declared fields are copied, references inside the copy are re-pointed.
 struct Linker : eng::Component {
     int number = 1;

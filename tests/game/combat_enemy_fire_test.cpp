@@ -130,5 +130,21 @@ TEST_F(EnemyFire, DeathAndTheLevelsEndStopTheFiringAtOnce) {
     }
 }
 
+TEST_F(EnemyFire, EnemiesReachTheLevelOnlyThroughItsSharedInterfaceAndOutliveIt) {
+    fresh_world();
+    Enemy e = shooter();
+    ASSERT_TRUE(run_until([&] { return shots() > 0; }, 2));
+    // The level's manager goes while the enemy holds it: the enemy reads an empty link and fights on.
+    engine.destroy(&gm->object());
+    run(0.5f);
+    EXPECT_GT(shots(), 0);
+    // Its death looks the level up again: the kill reaches the manager there is now.
+    gm = manager();
+    game::LevelStatus* status = engine.find_component<game::LevelStatus>();
+    ASSERT_EQ(status, static_cast<game::LevelStatus*>(gm)) << "found with the typed look-up";
+    e.ai->ApplyDamage(500, {}, "Body");
+    EXPECT_EQ(gm->kills_still_needed(), kLevelTarget - 1) << "the kill report reached it";
+}
+
 }  // namespace
 }  // namespace combat_test

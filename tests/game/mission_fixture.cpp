@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/access.h"
 #include "engine/register_components.h"
 #include "game/mission/level_complete.h"
 #include "game/shared/kill_counter.h"
@@ -174,8 +175,8 @@ const eng::ComponentType& unlisted_type() {
 
 template <class T>
 void add_unlisted(eng::Engine& e, const char* name) {
-    e.create_object(name)->attach_component(std::make_unique<T>(), std::type_index(typeid(T)), eng::hooks_of<T>(),
-                                            &unlisted_type<T>());
+    eng::EngineAccess::attach_component(*e.create_object(name), std::make_unique<T>(), std::type_index(typeid(T)),
+                                        eng::hooks_of<T>(), &unlisted_type<T>());
 }
 
 eng::AudioSource* sound(eng::Engine& e, const char* name, Object* parent) {

@@ -24,7 +24,11 @@ namespace web_test {
 
 class LoopbackServer {
 public:
-    LoopbackServer() { port_ = server.bind_to_any_port("127.0.0.1"); }
+    LoopbackServer() {
+        // One request per connection: a connection the client keeps open would hold stop() for seconds.
+        server.set_keep_alive_max_count(1);
+        port_ = server.bind_to_any_port("127.0.0.1");
+    }
     ~LoopbackServer() { stop(); }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
