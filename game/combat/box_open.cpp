@@ -14,9 +14,7 @@ void BoxOpen::describe(eng::TypeBuilder<BoxOpen>& t) {
 eng::Object* BoxOpen::part(std::size_t index) {
     eng::Object* b = box.get();
     if (!b || index >= b->child_count()) {
-        engine().log().warning("BoxOpen on \"" + object().path() + "\": " +
-                               (b ? "the box has no child " + std::to_string(index) : std::string("box is not set")) +
-                               "; skipped");
+        warn_once((b ? "the box has no child " + std::to_string(index) : std::string("box is not set")) + "; skipped");
         return nullptr;
     }
     return b->child(index);

@@ -14,21 +14,13 @@ void HeliDropBox::describe(eng::TypeBuilder<HeliDropBox>& t) {
     t.field("h_Speed", &HeliDropBox::h_Speed);
     t.field("m_Rigidbody", &HeliDropBox::m_Rigidbody);
     t.field("heliCopter", &HeliDropBox::heliCopter);
-    t.state("warned_body", &HeliDropBox::warned_body_);
-    t.state("warned_heli", &HeliDropBox::warned_heli_);
-}
-
-void HeliDropBox::warn_once(bool& warned, const char* what) {
-    if (warned) return;
-    warned = true;
-    engine().log().warning("HeliDropBox on \"" + object().path() + "\": " + what);
 }
 
 void HeliDropBox::on_frame() {
     if (eng::Object* w = smallWings.get()) turn_locally(*w, {speed, 0, 0});
     if (eng::Object* w = bigWings.get()) turn_locally(*w, {0, speed, 0});
     if (eng::RigidBody* body = m_Rigidbody.get()) body->velocity = object().forward() * h_Speed;
-    else warn_once(warned_body_, "m_Rigidbody is not set; the helicopter does not fly");
+    else warn_once("m_Rigidbody is not set; the helicopter does not fly");
 }
 
 void HeliDropBox::on_trigger_enter(eng::Collider& other) {
@@ -38,13 +30,13 @@ void HeliDropBox::on_trigger_enter(eng::Collider& other) {
     if (!drop && !gone) return;
     eng::Object* heli = heliCopter.get();
     if (!heli) {
-        warn_once(warned_heli_, "heliCopter is not set; it neither drops a box nor disappears");
+        warn_once("heliCopter is not set; it neither drops a box nor disappears");
         return;
     }
     if (drop) {
         engine().log().info("drop box");
         if (heli->child_count() == 0) {
-            engine().log().warning("HeliDropBox on \"" + object().path() + "\": \"" + heli->path() + "\" carries no box");
+            warn("\"" + heli->path() + "\" carries no box");
         } else {
             eng::Object* box = heli->child(0);
             box->set_active(true);

@@ -19,10 +19,6 @@ public:
     void on_trigger_enter(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<HeliDropBox>& t);
 
-private:
-    void warn_once(bool& warned, const char* what);
-    bool warned_body_ = false;
-    bool warned_heli_ = false;
 };
 
 // Turns an object about its own axes by Euler degrees.

@@ -29,10 +29,6 @@ void HorseController::describe(eng::TypeBuilder<HorseController>& t) {
 void HorseController::on_created() { horseSelect = false; }
 void HorseController::on_destroyed() { horseSelect = false; }
 
-void HorseController::warn(const std::string& what) {
-    engine().log().warning("HorseController on \"" + object().path() + "\": " + what);
-}
-
 void HorseController::show(const eng::Ref<eng::Object>& o, bool shown, const char* field) {
     if (o) o->set_active(shown);
     else warn(std::string(field) + " is not set; skipped");

@@ -45,7 +45,6 @@ private:
     // Shows or hides the first child of a holder.
     void show_first_child(const eng::Ref<eng::Object>& holder, bool shown, const char* field);
     void park(const char* name, const eng::Ref<eng::Object>& holder, const char* field);
-    void warn(const std::string& what);
 };
 
 }  // namespace game

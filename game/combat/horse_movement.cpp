@@ -19,8 +19,8 @@ void HorseMovement::describe(eng::TypeBuilder<HorseMovement>& t) {
 
 void HorseMovement::on_first_active() {
     body_ = object().get_component<eng::CharacterBody>();
-    if (!body_) engine().log().warning("HorseMovement on \"" + object().path() + "\": no CharacterBody; the horse cannot move");
-    if (!joystick) engine().log().warning("HorseMovement on \"" + object().path() + "\": joystick is not set; the horse cannot be steered");
+    if (!body_) warn("no CharacterBody; the horse cannot move");
+    if (!joystick) warn("joystick is not set; the horse cannot be steered");
 }
 
 void HorseMovement::set_gait(bool run, bool back, bool right, bool left) {

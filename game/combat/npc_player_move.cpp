@@ -4,17 +4,6 @@
 
 namespace game {
 
-namespace {
-// The fields that can be missing, each with its bit in warned_.
-constexpr const char* reported_fields[] = {"target", "agent", "player1", "player2", "helicopter",
-                                           "helicopterCamera", "fadeImage", "startCamera", "doorOpen"};
-unsigned bit_of(const char* field) {
-    for (unsigned i = 0; i < std::size(reported_fields); ++i)
-        if (std::string_view(reported_fields[i]) == field) return 1u << i;
-    return 0;
-}
-}  // namespace
-
 void NPCPlayerMove::describe(eng::TypeBuilder<NPCPlayerMove>& t) {
     t.name("NPCPlayerMove");
     t.field("target", &NPCPlayerMove::target);
@@ -27,15 +16,7 @@ void NPCPlayerMove::describe(eng::TypeBuilder<NPCPlayerMove>& t) {
     t.field("startCamera", &NPCPlayerMove::startCamera);
     t.state("routed_to", &NPCPlayerMove::routed_to_);
     t.state("routed", &NPCPlayerMove::routed_);
-    t.state("warned", &NPCPlayerMove::warned_);
     t.op("faidImageDelay", &NPCPlayerMove::faidImageDelay);
-}
-
-void NPCPlayerMove::warn_missing(const char* field, const char* what) {
-    const unsigned bit = bit_of(field);
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    engine().log().warning("NPCPlayerMove on \"" + object().path() + "\": " + field + " " + what);
 }
 
 eng::Animator* NPCPlayerMove::animator_of(const eng::Ref<eng::Object>& holder, const char* field) {

@@ -35,13 +35,12 @@ private:
     // The animator of a referenced object, or nullptr with a log line (once per field) for a missing one.
     eng::Animator* animator_of(const eng::Ref<eng::Object>& holder, const char* field);
     void show(const eng::Ref<eng::Object>& o, bool shown, const char* field);
-    void warn_missing(const char* field, const char* what);
+    void warn_missing(const char* field, const char* what) { warn_once(std::string(field) + " " + what); }
 
     // The goal's position when it was last made the destination: a goal that stands still is not
     // routed again every frame.
     eng::Vec3 routed_to_;
     bool routed_ = false;
-    unsigned warned_ = 0;  // one bit per field already reported missing
 };
 
 }  // namespace game

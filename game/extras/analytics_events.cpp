@@ -22,7 +22,7 @@ std::span<const std::string_view> AnalyticsEvents::names() const {
 void AnalyticsEvents::LogEvent(int index) {
     const auto table_names = names();
     if (index < 0 || static_cast<std::size_t>(index) >= table_names.size()) {
-        engine().log().warning("AnalyticsEvents on \"" + object().path() + "\": no event " + std::to_string(index) + "; skipped");
+        warn("no event " + std::to_string(index) + "; skipped");
         return;
     }
     engine().log().info("analytics " + std::string(table_names[static_cast<std::size_t>(index)]));

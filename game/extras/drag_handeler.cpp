@@ -7,14 +7,12 @@ void DragHandeler::describe(eng::TypeBuilder<DragHandeler>& t) {
     t.field("touchPad", &DragHandeler::touchPad);
     t.field("MouseLook", &DragHandeler::MouseLook);
     t.state("PointerPosition", &DragHandeler::PointerPosition);
-    t.state("warned", &DragHandeler::warned_);
 }
 
 void DragHandeler::on_frame() {
     kits::TouchPad* pad = touchPad.get();
     if (!pad) {
-        if (!warned_) engine().log().warning("DragHandeler on \"" + object().path() + "\": touchPad is not set; the look gets no drag");
-        warned_ = true;
+        warn_once("touchPad is not set; the look gets no drag");
         return;
     }
     if (!pad->is_active_and_enabled()) return;

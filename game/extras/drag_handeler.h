@@ -20,7 +20,6 @@ public:
 
 private:
     eng::Vec2 PointerPosition;
-    bool warned_ = false;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ void SceneLoader::LoadScene() { LoadSceneNamed(sceneName); }
 // Only scenes of the build list load (the engine refuses and logs any other name).
 void SceneLoader::LoadSceneNamed(std::string name) {
     if (name.empty()) {
-        engine().log().warning("SceneLoader on \"" + object().path() + "\": no scene name; nothing loaded");
+        warn("no scene name; nothing loaded");
         return;
     }
     engine().load_scene(name);

@@ -31,8 +31,7 @@ void TeleportPad::on_trigger_enter(eng::Collider& other) {
     if (std::any_of(arrived_.begin(), arrived_.end(), [&](const Arrival& a) { return a.who.get() == &who; })) return;
     TeleportPad* to = partner();
     if (!to) {
-        engine().log().warning("TeleportPad on \"" + object().path() + "\": no other pad with the identifier \"" + identifier +
-                               "\"; \"" + who.path() + "\" stays");
+        warn_once("no other pad with the identifier \"" + identifier + "\"; whatever enters stays");
         return;
     }
     to->arrived_.push_back({&who, engine().time()});

@@ -19,7 +19,7 @@ void WeatherDebugButtons::show_only(const eng::Ref<eng::Object>* shown, const ch
     for (const eng::Ref<eng::Object>* effect : {&rain, &snow, &sandStorm, &polarLight})
         if (*effect) (*effect)->set_active(effect == shown);
     if (shown && !*shown)
-        engine().log().warning("WeatherDebugButtons on \"" + object().path() + "\": " + name + " is not set; nothing shown");
+        warn(std::string(name) + " is not set; nothing shown");
 }
 
 void WeatherDebugButtons::ShowRain() { show_only(&rain, "rain"); }

@@ -5,6 +5,7 @@
 
 #include "game/menus/menu_links.h"
 #include "game/menus/store_ui_manager.h"
+#include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -221,7 +222,8 @@ void UIManager::SelectLevel(int lvl) {
         prefs.set_int(keys::SelectedLevel, lvl);
         levelDescription = mission->Levels[static_cast<std::size_t>(lvl)].getObjective();
         if (loadingPanel) loadingPanel->set_active(true);
-        engine().load_scene("Loading 1");
+        // A refused load (logged by the engine) leaves the menu running: it must not stay covered.
+        if (!engine().load_scene("Loading 1") && loadingPanel) loadingPanel->set_active(false);
         start_routine(typeMyMessage(levelDescription, true));
     } else {
         levelDescription = closed_level_message;
@@ -282,12 +284,7 @@ void UIManager::previousButton() {
 }
 
 void UIManager::rewardedVideo() {
-    eng::Prefs& prefs = engine().prefs();
-    prefs.write_together([&] {
-        const int total = saturate(static_cast<long long>(prefs.get_int(keys::TotalLevels)) + 1);
-        prefs.set_int(keys::TotalLevels, total);
-        prefs.set_int(keys::unLockLevels, saturate(static_cast<long long>(total) + 1));
-    });
+    rewards::unlock_one_more_level(engine().prefs());
     hide_unlocked_overlays();
     UpdateLevelsUI();
 }

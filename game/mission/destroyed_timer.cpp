@@ -12,7 +12,7 @@ void destroyedTimer::describe(eng::TypeBuilder<destroyedTimer>& t) {
 void destroyedTimer::on_first_active() {
     float delay = _timeToDestroy;
     if (!std::isfinite(delay) || delay < 0) {
-        engine().log().warning("destroyedTimer on \"" + object().path() + "\": _timeToDestroy is not a time; it goes at once");
+        warn("_timeToDestroy is not a time; it goes at once");
         delay = 0;
     }
     engine().destroy(&object(), delay);

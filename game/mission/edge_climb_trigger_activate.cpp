@@ -7,13 +7,9 @@ void EdgeClimbTriggerActivate::describe(eng::TypeBuilder<EdgeClimbTriggerActivat
     t.field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);
 }
 
-void EdgeClimbTriggerActivate::on_trigger_enter(eng::Collider& other) {
-    if (eng::BoxCollider* armed = triggerToActivate.get()) {
-        armed->set_enabled(true);
-        return;
-    }
-    engine().log().warning("EdgeClimbTriggerActivate on \"" + object().path() + "\": triggerToActivate is not set; \"" +
-                           other.object().path() + "\" arms nothing");
+void EdgeClimbTriggerActivate::on_trigger_enter(eng::Collider&) {
+    if (eng::BoxCollider* armed = triggerToActivate.get()) armed->set_enabled(true);
+    else warn_once("triggerToActivate is not set; entrants arm nothing");
 }
 
 }  // namespace game

@@ -6,7 +6,6 @@ void levelFailednew::describe(eng::TypeBuilder<levelFailednew>& t) {
     t.name("levelFailednew");
     t.field("m_GameplayController", &levelFailednew::m_GameplayController);
     t.state("a", &levelFailednew::a);
-    t.state("warned", &levelFailednew::warned_);
     t.op("abc", &levelFailednew::abc);
 }
 
@@ -19,10 +18,7 @@ void levelFailednew::on_trigger_enter(eng::Collider& other) {
     if (!fails && !escapes) return;
     GameplayController* controller = m_GameplayController.get();
     if (!controller) {
-        if (!warned_)
-            engine().log().warning("levelFailednew on \"" + object().path() +
-                                   "\": m_GameplayController is not set; \"" + entrant.path() + "\" changes nothing");
-        warned_ = true;
+        warn_once("m_GameplayController is not set; arrivals change nothing");
         return;
     }
     if (fails && !a) {

@@ -22,7 +22,6 @@ public:
 
 private:
     bool a = false;  // a loss was reported less than repeat_window seconds ago
-    bool warned_ = false;
 };
 
 }  // namespace game

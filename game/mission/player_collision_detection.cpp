@@ -17,7 +17,7 @@ void PlayerCollisionDetection::show_ride_button(eng::Collider& other, bool shown
     if (!other.object().compare_tag("Ride")) return;
     eng::Component* horse = horseController.get();
     if (!horse) {
-        engine().log().warning("PlayerCollisionDetection on \"" + object().path() + "\": no HorseController in the scene; no ride button");
+        warn_once("no HorseController in the scene; no ride button");
         return;
     }
     // HorseController.setRideButton shows or hides its rideButton (and says so when it has none).

@@ -19,7 +19,7 @@ void PlayerDetector::on_first_active() {
             alerted_ = enemy->type()->field("isAlerted");
             return;
         }
-    engine().log().warning("PlayerDetector on \"" + object().path() + "\": no TerroristAI on it or its parents; the zone alerts nobody");
+    warn("no TerroristAI on it or its parents; the zone alerts nobody");
 }
 
 void PlayerDetector::on_trigger_enter(eng::Collider& other) {

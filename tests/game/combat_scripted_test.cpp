@@ -250,7 +250,7 @@ TEST_F(Supply, TheHelicopterFliesItsLineWithRotorsTurningPerFrame) {
         const eng::Quat turn = before.inverse() * big->local_rotation();
         EXPECT_NEAR(turn.euler().y, 10, 0.01f) << "frame of " << dt << " s";
     }
-    EXPECT_NEAR(small->local_euler_angles().x, 30, 0.01f);
+    EXPECT_NEAR(small->local_rotation().euler().x, 30, 0.01f);
     EXPECT_NEAR(body->velocity.x, 10, 1e-3f) << "forward is +x after the 90 degree turn";
     const float x = heli->position().x;
     run(1);
@@ -370,11 +370,11 @@ TEST_F(Supply, RotorSpinnersTurnPerFrame) {
     spin->xAxisSpeed = 30;
     engine.advance(0.5f);
     engine.advance(0.001f);
-    EXPECT_NEAR(w1->local_euler_angles().z, 40, 0.01f);
-    EXPECT_NEAR(w2->local_euler_angles().x, 60, 0.01f);
+    EXPECT_NEAR(w1->local_rotation().euler().z, 40, 0.01f);
+    EXPECT_NEAR(w2->local_rotation().euler().x, 60, 0.01f);
     spin->HeliCopterWing1 = nullptr;
     engine.advance(kFrame);  // an unset blade is skipped
-    EXPECT_NEAR(w2->local_euler_angles().x, 90, 0.01f);
+    EXPECT_NEAR(w2->local_rotation().euler().x, 90, 0.01f);
 }
 
 // ---------------------------------------------------------------- the horse

@@ -117,8 +117,8 @@ TEST_F(Extras, SpinnersTurnByGameTimeAndStandStillWhilePaused) {
         for (int i = 0; i < 50; ++i) e.advance(kFrame);
         auto signed_deg = [](float d) { return d > 180 ? d - 360 : d; };
         EXPECT_NEAR(signed_deg(a->euler_angles().y), c.rotate_y, 0.05f) << "scale " << c.time_scale;
-        EXPECT_NEAR(signed_deg(b->local_euler_angles().z), c.rotate1_z, 0.05f) << "scale " << c.time_scale;
-        EXPECT_NEAR(signed_deg(s->local_euler_angles().y), c.simple_y, 0.05f) << "scale " << c.time_scale;
+        EXPECT_NEAR(signed_deg(b->local_rotation().euler().z), c.rotate1_z, 0.05f) << "scale " << c.time_scale;
+        EXPECT_NEAR(signed_deg(s->local_rotation().euler().y), c.simple_y, 0.05f) << "scale " << c.time_scale;
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(Triggers, AFleeingTargetCarriedByPhysicsFailsTheLevel) {
     body->use_gravity = false;
     sensor.object().set_position({0, 1, 20});
     for (int i = 0; i < 300 && !active("Canvas/Failed"); ++i) {
-        sensor.object().translate({0, 0, 0.1f});
+        sensor.object().set_position(sensor.object().position() + eng::Vec3{0, 0, 0.1f});
         engine.advance(kFrame);
     }
     EXPECT_TRUE(active("Canvas/Failed"));
