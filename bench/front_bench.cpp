@@ -2,7 +2,8 @@
 // interface-only scene. One iteration is one whole frame (events, the engine, sound, world and interface
 // drawing, presenting) with vsync off. Needs a display; under Mesa's software renderer run it as
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
-// Counters: draw_calls and instances per frame (the world is batched: one call per primitive and picture).
+// Counters: draw_calls (the world, batched: one call per primitive, picture and blending), ui_draw_calls
+// (Dear ImGui's, one per clip rect and picture) and instances per frame.
 //   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
 #include <benchmark/benchmark.h>
 
@@ -48,12 +49,13 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
     for (auto _ : state) window->frame(e, 1.0f / 60);
     state.counters["draw_calls"] = window->draw_calls();
+    state.counters["ui_draw_calls"] = window->ui_draw_calls();
     state.counters["instances"] = static_cast<double>(window->instances());
     state.counters["alerted"] = alerted;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
-BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_InterfaceFrame(benchmark::State& state) {
     const std::string fixture = std::string(SHOOTER_ASSETS_DIR) + "/../tests/front/fixtures";
@@ -70,9 +72,10 @@ void BM_InterfaceFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
     for (auto _ : state) window->frame(e, 1.0f / 60);
     state.counters["draw_calls"] = window->draw_calls();
+    state.counters["ui_draw_calls"] = window->ui_draw_calls();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -76,10 +77,13 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     f->options_ = options;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are fingers, not a second mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError() +
-                " (no display? run with --headless to play without a window)";
-        return nullptr;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError() +
+                    " (no display? run with --headless to play without a window)";
+            return nullptr;
+        }
+        std::atexit(SDL_Quit);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -150,7 +154,8 @@ Frontend::~Frontend() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up until the process ends: opening the X display again right after closing it
+    // can fail on a busy server, and a later window (tests, tools) needs it again.
 }
 
 void Frontend::warn(const std::string& message) {
@@ -239,7 +244,10 @@ void Frontend::draw(const eng::Engine& engine) {
     ImGui::NewFrame();
     draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(), input_->pressed());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* ui = ImGui::GetDrawData();
+    ui_draw_calls_ = 0;
+    for (int i = 0; i < ui->CmdListsCount; ++i) ui_draw_calls_ += ui->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(ui);
 }
 
 }  // namespace front

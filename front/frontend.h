@@ -71,7 +71,9 @@ public:
     // is read back into it. Returns false once the window was closed or the game asked to quit.
     bool frame(eng::Engine& engine, float seconds = -1, Capture* capture = nullptr);
 
+    // Draw calls of the last frame's world, and of its interface.
     int draw_calls() const { return draw_calls_; }
+    int ui_draw_calls() const { return ui_draw_calls_; }
     std::size_t instances() const { return instances_; }
     Canvas canvas() const { return canvas_; }
     SDL_Window* window() const { return window_; }
@@ -100,6 +102,7 @@ private:
     int vibrations_seen_ = 0;
     double shake_until_ = 0;
     int draw_calls_ = 0;
+    int ui_draw_calls_ = 0;
     std::size_t instances_ = 0;
     bool screenshot_requested_ = false;
     bool focused_ = false;

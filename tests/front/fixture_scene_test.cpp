@@ -1,9 +1,13 @@
 // The front end on a small fixture scene: what is drawn where, which widget a click reaches, and the bad
 // pictures, clips and fonts that must not stop the game.
+#include <stb/stb_image.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "front_fixture.h"
+#include "kits/ads/sandbox_ad_view.h"
 #include "platform/engine/look.h"
 #include "platform/engine/ui.h"
 
@@ -109,6 +113,73 @@ TEST_F(FixtureScene, MissingAndCorruptPicturesAndClipsAreReportedAndTheGameGoesO
     run(*window, engine, 3);
     EXPECT_EQ(window->warnings().size(), before) << "each problem is told once";
     EXPECT_TRUE(engine.find("Speakers/Quiet")->get_component<eng::AudioSource>()->is_playing());
+}
+
+TEST_F(FixtureScene, AVibrationShakesTheViewBrieflyAndF12SavesAPicture) {
+    front::Capture still, shaken, settled;
+    run(*window, engine, 1, &still);
+    engine.device().vibrate();
+    run(*window, engine, 2, &shaken);
+    run(*window, engine, 30, &settled);
+    auto differing = [](const front::Capture& a, const front::Capture& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); i += 4) n += a.rgba[i] != b.rgba[i];
+        return n;
+    };
+    EXPECT_GT(differing(still, shaken), 100);
+    EXPECT_EQ(differing(still, settled), 0);
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "front_screenshots_test";
+    fs::remove_all(dir);
+    window->set_screenshot_dir(dir.string());
+    push_key(SDLK_F12, true);
+    push_key(SDLK_F12, false);
+    run(*window, engine, 1);
+    std::vector<fs::path> saved;
+    for (auto& e : fs::directory_iterator(dir)) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    int w = 0, h = 0, channels = 0;
+    EXPECT_TRUE(stbi_info(saved[0].c_str(), &w, &h, &channels));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    fs::remove_all(dir);
+}
+
+TEST_F(FixtureScene, TouchFingersClickLikeTheMouse) {
+    auto finger = [&](Uint32 type, eng::Vec2 canvas_point) {
+        const eng::Vec2 at = window->canvas().to_window(canvas_point);
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x / window->canvas().window_width;
+        e.tfinger.y = at.y / window->canvas().window_height;
+        e.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        run(*window, engine, 1);
+    };
+    finger(SDL_FINGERDOWN, {300, 200});
+    ASSERT_EQ(engine.input().touches().size(), 1u);
+    EXPECT_NE(engine.input().touches()[0].id, 0) << "the mouse is finger 0; touches get their own ids";
+    finger(SDL_FINGERUP, {310, 210});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Green"});
+}
+
+TEST_F(FixtureScene, TheTestAdvertisementCoversTheGameAndOnlyItsCloseButtonTakesAFinger) {
+    bool closed = false;
+    kits::show_sandbox_ad(engine, "Sandbox test ad", 30, [&](bool) { closed = true; });
+    front::Capture c;
+    run(*window, engine, 1, &c);
+    EXPECT_TRUE(near(pixel_in(c, window->canvas(), 300, 200), {20, 20, 31}, 12)) << "the green button is covered";
+    click(*window, engine, {300, 200});
+    EXPECT_TRUE(clicks.empty());
+    click(*window, engine, {1900, 1060});  // its close button, top right
+    EXPECT_TRUE(closed);
+    run(*window, engine, 1);
+    click(*window, engine, {300, 200});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Green"});
 }
 
 class BadFont : public FixtureScene {
