@@ -59,6 +59,10 @@ struct Engine::Internals {
     std::unique_ptr<PendingScene> pending_scene;
     std::vector<std::shared_ptr<AsyncLoad>> async_loads;
 
+    // IterationGuard: how many walks are under way, and the changes that wait for the last to end.
+    int walks = 0;
+    std::vector<std::function<void()>> after_walks;
+
     // Lifecycle steps shared by activation, building and runtime additions.
     void activate(Component& c);
     void deactivate(Component& c);

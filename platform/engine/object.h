@@ -163,6 +163,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
+    int walked_ = 0;  // the engine is walking this object's children or components (IterationGuard)
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 local_position_;
