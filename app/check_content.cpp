@@ -5,7 +5,9 @@
 
 #include "app/build_settings.h"
 #include "app/content.h"
+#include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
+#include "game/menus/menu_wiring.h"
 
 namespace app {
 
@@ -32,7 +34,18 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
 
     std::string scenes = scenes_dir(assets_dir);
     auto names = json_files(scenes);
-    for (auto& name : names) eng::prepare_scene_file(engine, scenes + "/" + name + ".json", problems);
+    for (auto& name : names) {
+        const std::string file = scenes + "/" + name + ".json";
+        auto prepared = eng::prepare_scene_file(engine, file, problems);
+        if (!prepared) continue;
+        // Mistakes that only show once the scene's references are live: built into an engine of its own.
+        eng::Engine built;
+        eng::load_content(built, assets_dir);
+        built.begin_build();
+        prepared->build(built);
+        built.end_build();
+        for (auto& p : game::menus::menu_wiring_problems(built)) problems.push_back(file + ": " + p);
+    }
     if (settings)
         for (auto& name : settings->scenes)
             if (std::find(names.begin(), names.end(), name) == names.end())

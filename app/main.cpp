@@ -1,6 +1,7 @@
-// The game executable: headless runner (and, with a display, the desktop front end).
+// The game executable: the desktop window, or the headless runner, automation driver and content checker.
 #include <iostream>
 
+#include "app/desktop.h"
 #include "app/driver/driver.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -17,9 +18,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->drive.empty()) return app::driver::run_driven(*options);
-    if (!options->headless) {
-        std::cerr << "game: no desktop front end in this build yet; running headless\n";
-        if (options->prefs_path.empty()) options->prefs_path = ":memory:";
-    }
+    if (!options->headless) return app::run_desktop(*options);
     return app::run_headless(*options);
 }

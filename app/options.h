@@ -10,6 +10,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;            // play the whole game through its buttons (see app/pilot.h)
     std::optional<int> frames;        // stop after this many frames
     std::optional<double> seconds;    // or after this much real (virtual) time
     float frame_time = 1.0f / 60.0f;  // seconds per headless frame
@@ -21,6 +22,11 @@ struct Options {
     bool check_content = false;       // check every scene, template and asset file, then exit
     std::string drive;                // a script of driver commands to run ("-": standard input); empty: none
     bool help = false;
+    // The desktop window (without --headless).
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;           // save the last frame's picture here (after --frames N, default 1) and exit
 };
 
 // Parses argv; on a bad option returns nothing and sets error to a message for the user.

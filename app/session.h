@@ -2,6 +2,7 @@
 // A running game: the engine set up like the real game (build settings, build list, preference
 // store) and started on its first scene. The headless runner, the desktop front end and the tests
 // all start the game through this.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace app {
 
 class Session {
 public:
-    // Returns nothing (with error set) when the build settings cannot be read.
-    static std::unique_ptr<Session> start(const Options& options, std::string& error);
+    // Returns nothing (with error set) when the build settings cannot be read. services, when given, adds
+    // engine services before the first scene starts (the desktop's voice); the recording voice and
+    // indicator fill in for any it does not add.
+    static std::unique_ptr<Session> start(const Options& options, std::string& error,
+                                          const std::function<void(eng::Engine&)>& services = {});
 
     ~Session();
 

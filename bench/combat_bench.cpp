@@ -4,12 +4,17 @@
 //   BM_AlertedFollowers/N/0   one 200 x 200 level, so more enemies also means a denser crowd
 //   BM_AlertedFollowers/N/1   the level grows with N, so the crowd stays as dense as 200 in 200 x 200
 //   target: under 5 us per enemy per frame at 200 enemies, growing linearly
+//   BM_FightLevel/N           a fight that looks like a level: 100 box obstacles (colliders, carved into
+//                             the mesh), the player walking a circle, N followers within 60 of the centre
+//   target: under 1.0 us per enemy per frame at 200, under 1.2 us at 1,000
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/register_components.h"
 #include "engine/scene/json_value.h"
@@ -66,6 +71,47 @@ std::shared_ptr<const eng::AudioClip> clip(const char* name) {
     return c;
 }
 
+// The followers of one level, built like the level's enemies.
+struct Soldiers {
+    std::shared_ptr<const eng::AnimatorData> animator = soldier_animator();
+    std::shared_ptr<const eng::AudioClip> fire = clip("enemy_fire");
+    std::shared_ptr<const eng::AudioClip> alert = clip("alert");
+    std::shared_ptr<Tracer> tracer;
+
+    game::TerroristAI* spawn(eng::Engine& engine, Vec3 at) const {
+        eng::Object* root = engine.create_object("Enemy");
+        root->set_tag("enemy_soldier");
+        root->set_position(at);
+        auto* agent = root->add_component<eng::NavAgent>();
+        agent->face_motion = false;
+        root->add_component<eng::AudioSource>();
+        eng::Object* model = engine.create_object("Model", root);
+        auto* anim = model->add_component<eng::Animator>();
+        anim->controller = animator;
+        eng::Object* muzzle = engine.create_object("Muzzle", model);
+        muzzle->set_local_position({0, 1.4f, 0.6f});
+        for (auto [name, y, radius] : {std::tuple{"Body", 1.0f, 0.35f}, std::tuple{"Head", 1.75f, 0.15f}}) {
+            eng::Object* part = engine.create_object(name, model);
+            part->set_tag(name);
+            part->set_layer(13);
+            part->set_local_position({0, y, 0});
+            part->add_component<eng::SphereCollider>()->radius = radius;
+            part->add_component<game::Damage>();
+        }
+        auto* ai = root->add_component<game::TerroristAI>();
+        ai->agent = agent;
+        ai->model = model;
+        ai->muzzle = muzzle;
+        ai->animator = anim;
+        ai->BulletEffect = tracer;
+        ai->FireSound = fire;
+        ai->AlertDialogues = {alert};
+        ai->_AlertBehave = game::TerroristAI::AlertBehave::FOLLOWER;
+        ai->canAlertOther = true;
+        return ai;
+    }
+};
+
 struct Battle {
     eng::Engine engine;
     std::vector<game::TerroristAI*> enemies;
@@ -91,44 +137,14 @@ struct Battle {
         player->add_component<eng::CharacterBody>();
         player->add_component<fps::PlayerBody>()->invulnerable = true;
 
-        const auto animator = soldier_animator();
-        const auto fire = clip("enemy_fire");
-        const auto alert = clip("alert");
+        Soldiers soldiers;
+        soldiers.tracer = tracer;
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> angle(0, 6.2831853f), ring(4, size / 2 - 5);
         engine.begin_build();
         for (int i = 0; i < count; ++i) {
             const float a = angle(rng), r = ring(rng);
-            eng::Object* root = engine.create_object("Enemy");
-            root->set_tag("enemy_soldier");
-            root->set_position({r * std::cos(a), 0, r * std::sin(a)});
-            auto* agent = root->add_component<eng::NavAgent>();
-            agent->face_motion = false;
-            root->add_component<eng::AudioSource>();
-            eng::Object* model = engine.create_object("Model", root);
-            auto* anim = model->add_component<eng::Animator>();
-            anim->controller = animator;
-            eng::Object* muzzle = engine.create_object("Muzzle", model);
-            muzzle->set_local_position({0, 1.4f, 0.6f});
-            for (auto [name, y, radius] : {std::tuple{"Body", 1.0f, 0.35f}, std::tuple{"Head", 1.75f, 0.15f}}) {
-                eng::Object* part = engine.create_object(name, model);
-                part->set_tag(name);
-                part->set_layer(13);
-                part->set_local_position({0, y, 0});
-                part->add_component<eng::SphereCollider>()->radius = radius;
-                part->add_component<game::Damage>();
-            }
-            auto* ai = root->add_component<game::TerroristAI>();
-            ai->agent = agent;
-            ai->model = model;
-            ai->muzzle = muzzle;
-            ai->animator = anim;
-            ai->BulletEffect = tracer;
-            ai->FireSound = fire;
-            ai->AlertDialogues = {alert};
-            ai->_AlertBehave = game::TerroristAI::AlertBehave::FOLLOWER;
-            ai->canAlertOther = true;
-            enemies.push_back(ai);
+            enemies.push_back(soldiers.spawn(engine, {r * std::cos(a), 0, r * std::sin(a)}));
         }
         engine.end_build();
         // Under way: paths planned, the nearest ones already shooting.
@@ -140,6 +156,79 @@ struct Battle {
         return n;
     }
 };
+
+// A 200 x 200 level with 100 boxes of 2 x 2 x 2 at random places, each a collider carved into the
+// mesh; the player walks a circle of radius 10 round the centre at 0.6 radians a second while N
+// followers, spawned at random on the mesh within 60 of the centre, chase and shoot.
+struct FightLevel {
+    static constexpr float circle = 10, turn_rate = 0.6f, spread = 60;
+
+    eng::Engine engine;
+    std::vector<game::TerroristAI*> enemies;
+    std::shared_ptr<Tracer> tracer = std::make_shared<Tracer>();
+    eng::Object* player = nullptr;
+    float angle = 0;
+
+    explicit FightLevel(int count) {
+        eng::register_engine_components();
+        fps::register_fps_components();
+        game::register_mission_components();
+        game::register_combat_components();
+        eng::audio(engine).log().set_capacity(4096);
+        engine.log().set_capacity(4096);
+
+        eng::Object* ground = engine.create_object("Ground");
+        ground->set_position({0, -0.5f, 0});
+        ground->add_component<eng::BoxCollider>()->size = {kLevel, 1, kLevel};
+        ground->add_component<eng::NavSurface>()->size = {kLevel, 1, kLevel};
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> anywhere(-kLevel / 2 + 2, kLevel / 2 - 2), near(-spread, spread);
+        for (int i = 0; i < 100; ++i) {
+            eng::Object* box = engine.create_object("Box");
+            box->set_position({anywhere(rng), 1, anywhere(rng)});
+            box->add_component<eng::BoxCollider>()->size = {2, 2, 2};
+            box->add_component<eng::NavObstacle>()->size = {2, 2, 2};
+        }
+        engine.create_object("Manager")->add_component<game::GameManager>();
+        player = engine.create_object("Player");
+        player->set_tag("Player");
+        player->set_position({circle, 1, 0});
+        player->add_component<eng::CharacterBody>();
+        player->add_component<fps::PlayerBody>()->invulnerable = true;
+
+        Soldiers soldiers;
+        soldiers.tracer = tracer;
+        auto& nav = eng::navigation(engine);
+        engine.begin_build();
+        while (static_cast<int>(enemies.size()) < count) {
+            const eng::NavHit spot = nav.nearest_point({near(rng), 0, near(rng)}, 0.1f);
+            if (spot.found) enemies.push_back(soldiers.spawn(engine, spot.position));
+        }
+        engine.end_build();
+        for (int i = 0; i < 180; ++i) frame();
+    }
+    void frame() {
+        angle += turn_rate * kFrame;
+        const Vec3 at = player->position();
+        player->set_position({circle * std::cos(angle), at.y, circle * std::sin(angle)});
+        engine.advance(kFrame);
+    }
+};
+
+void BM_FightLevel(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    FightLevel level(count);
+    const long shots_before = level.tracer->shots;
+    for (auto _ : state) level.frame();
+    state.counters["per_enemy_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["shots_per_frame"] =
+        static_cast<double>(level.tracer->shots - shots_before) / static_cast<double>(state.iterations());
+    int firing = 0;
+    for (auto* e : level.enemies) firing += e->CanFire ? 1 : 0;
+    state.counters["firing"] = firing;
+}
+BENCHMARK(BM_FightLevel)->Arg(50)->Arg(200)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_AlertedFollowers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

@@ -20,3 +20,24 @@ add_library(shooter_deps_engine INTERFACE)
 target_link_libraries(shooter_deps_engine INTERFACE
   PkgConfig::BULLET shooter_recast SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
 add_library(shooter::deps_engine ALIAS shooter_deps_engine)
+
+# Pictures: stb (its headers, and Debian's library for the parts the front end links).
+find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
+find_library(STB_LIB stb REQUIRED)
+add_library(shooter_stb INTERFACE)
+target_include_directories(shooter_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+# The desktop front end: window, OpenGL loader, interface drawing and speech.
+find_package(SDL2 REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)
+add_library(shooter_deps_front INTERFACE)
+target_include_directories(shooter_deps_front INTERFACE ${IMGUI_INCLUDE_DIRS})
+target_link_libraries(shooter_deps_front INTERFACE
+  shooter_stb PkgConfig::IMGUI SDL2::SDL2 PkgConfig::EPOXY PkgConfig::ESPEAK_NG ${STB_LIB} Threads::Threads ${CMAKE_DL_LIBS})
+add_library(shooter::deps_front ALIAS shooter_deps_front)
+
+# Web access: libcurl for the client; cpp-httplib serves the tests' loopback web servers.
+find_package(CURL REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

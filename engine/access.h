@@ -26,7 +26,10 @@ struct EngineAccess {
     // --- objects
     static std::vector<std::unique_ptr<Component>>& components(Object& o) { return o.components_; }
     static std::vector<Object*>& children(Object& o) { return o.children_; }
-    static void set_parent(Object& o, Object* parent) { o.parent_ = parent; }
+    static void set_parent(Object& o, Object* parent) {
+        o.parent_ = parent;
+        ++Object::pose_changes_;
+    }
     static void set_active_flags(Object& o, bool self, bool in_hierarchy) {
         o.active_self_ = self;
         o.active_in_hierarchy_ = in_hierarchy;

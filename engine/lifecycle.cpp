@@ -198,7 +198,6 @@ void Engine::destroy_component_now(Component& c) {
 }
 
 void Engine::destroy_tree(Object& object) {
-    auto& in = *internals_;
     EngineAccess::mark_destroying(object);
     // Disabled and destroyed calls for the whole subtree first, while every object still exists.
     std::vector<Object*> subtree{&object};
@@ -217,12 +216,8 @@ void Engine::destroy_tree(Object& object) {
         for (auto& c : EngineAccess::components(*o)) EngineAccess::kill(*c);
         EngineAccess::kill(*o);
     }
-    auto dead = [](Object* o) { return !o->alive(); };
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), dead), objects_.end());
-    auto it = std::stable_partition(in.owned.begin(), in.owned.end(), [](auto& o) { return o->alive(); });
-    // Children are owned by the engine, not by their parent, so clear links before the objects go.
-    for (auto i = it; i != in.owned.end(); ++i) EngineAccess::children(*(*i)).clear();
-    in.owned.erase(it, in.owned.end());
+    // The dead objects leave the engine's lists in flush_destroyed, once for all trees destroyed
+    // together: a pass over every object per tree made a scene unload quadratic.
 }
 
 void Engine::flush_destroyed() {
@@ -242,6 +237,14 @@ void Engine::flush_destroyed() {
         in.destroy_queue.clear();
         for (auto& ref : objs)
             if (Object* o = ref.get()) destroy_tree(*o);
+        if (!objs.empty()) {
+            auto dead = [](Object* o) { return !o->alive(); };
+            objects_.erase(std::remove_if(objects_.begin(), objects_.end(), dead), objects_.end());
+            auto it = std::stable_partition(in.owned.begin(), in.owned.end(), [](auto& o) { return o->alive(); });
+            // Children are owned by the engine, not by their parent, so clear links before the objects go.
+            for (auto i = it; i != in.owned.end(); ++i) EngineAccess::children(*(*i)).clear();
+            in.owned.erase(it, in.owned.end());
+        }
     }
     if (in.lists_dirty) {
         in.compact(in.frame_list, &detail::ComponentState::frame_slot);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/look.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
@@ -12,6 +13,7 @@ namespace eng {
 void register_engine_components() {
     register_animation_components();
     register_audio_components();
+    register_look_components();
     register_navigation_components();
     register_physics_components();
     register_ui_components();

@@ -8,6 +8,7 @@
 #include "fps/player_input.h"
 #include "fps/player_look.h"
 #include "fps/weapon_inventory.h"
+#include "platform/engine/look.h"
 
 namespace fps {
 
@@ -89,6 +90,8 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     if (!inventory_ || !inventory_->look) return;
     const eng::Object& eye = inventory_->look->object();
     const eng::Vec3 direction = eye.forward();
+    // The muzzle flash in view: a glow just ahead of the eye, where the weapon in view ends.
+    if (!melee) eng::flash(engine(), eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f}, 0.12f, {1, 0.85f, 0.4f, 1});
     auto hit = eng::physics(engine()).ray_cast(eye.position(), direction, distance);
     if (!hit) return;
     deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});

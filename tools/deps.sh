@@ -7,9 +7,9 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
-  libcpp-httplib-dev libssl-dev
-  libsdl2-dev libimgui-dev libgl-dev libespeak-ng-dev
-  xvfb
+  libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
+  libsdl2-dev libimgui-dev libgl-dev libepoxy-dev libstb-dev fonts-dejavu-core libespeak-ng-dev espeak-ng-data
+  xvfb xauth libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

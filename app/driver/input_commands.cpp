@@ -27,21 +27,12 @@ T& widget(eng::Object& o, const char* kind) {
     return *w;
 }
 
-// Why a widget would not take a person's touch, or "" when it would.
-std::string why_no_input(const eng::Component& w, bool interactable) {
-    if (!w.object().active_in_hierarchy()) return "its object is not active";
-    if (!w.enabled()) return "it is disabled";
-    if (!interactable) return "it is not interactable";
-    if (!eng::groups_allow_input(w.object())) return "a canvas group above it does not let input through";
-    return "";
-}
-
 eng::Value click(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& button = widget<eng::Button>(o, "Button");
     // The advertisement's own close button is the one thing a person can press while it is up.
     if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "clicks");
-    if (std::string why = why_no_input(button, button.interactable); !why.empty())
+    if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
         throw CommandError("button \"" + o.path() + "\" cannot be clicked: " + why);
     button.click();
     return true;
@@ -52,7 +43,7 @@ eng::Value press(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& button = widget<eng::Button>(o, "Button");
     if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "presses");
-    if (std::string why = why_no_input(button, button.interactable); !why.empty())
+    if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
         throw CommandError("button \"" + o.path() + "\" cannot be pressed: " + why);
     if (!button.press()) throw CommandError("button \"" + o.path() + "\" is already held");
     return true;
@@ -70,7 +61,7 @@ eng::Value slide(const Request& r, Context& ctx) {
     auto& slider = widget<eng::Slider>(o, "Slider");
     const auto value = static_cast<float>(r.number("value", -float_max, float_max));
     refuse_while_ad_showing(ctx, "slider drags");
-    if (std::string why = why_no_input(slider, slider.interactable); !why.empty())
+    if (std::string why = eng::input_refusal(slider, slider.interactable); !why.empty())
         throw CommandError("slider \"" + o.path() + "\" cannot be moved: " + why);
     slider.set_value(value);
     return eng::Value::Map{{"value", slider.value()}};

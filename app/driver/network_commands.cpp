@@ -1,9 +1,12 @@
 // The device's network and the outside services: reachability, how each sandbox ad network answers,
-// and canned web responses (when the build has web access).
+// and the web: where the cross-promotion server is, and the requests the game made.
 #include <array>
 
+#include "app/build_settings.h"
 #include "app/driver/context.h"
 #include "kits/ads/sandbox_ad_networks.h"
+#include "kits/web/curl_web_access.h"
+#include "platform/game_settings.h"
 
 namespace app::driver {
 
@@ -105,8 +108,52 @@ eng::Value reachability(const Request& r, Context& ctx) {
     return std::string(name_of(names, current));
 }
 
-eng::Value web(const Request&, Context&) {
-    throw CommandError("web access is not available in this build, so there are no web responses to set");
+// Only this machine: a script points the game at the test server it started, never at the outside world.
+bool is_loopback_server(std::string_view address) {
+    std::string_view rest = address.substr(address.find("://") + 3);
+    for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"})
+        if (rest.starts_with(host) && (rest.size() == host.size() || rest[host.size()] == ':')) return true;
+    return false;
+}
+
+eng::Value describe(const kits::WebRequest& r) {
+    eng::Value::Map m{{"url", r.url}, {"body", r.body == kits::WebBody::Picture ? "picture" : "text"}, {"done", r.done}};
+    if (r.done) {
+        m.emplace_back("ok", r.ok);
+        m.emplace_back("status", static_cast<std::int64_t>(r.status));
+        if (!r.ok) m.emplace_back("error", r.error);
+    }
+    return m;
+}
+
+eng::Value web(const Request& r, Context& ctx) {
+    auto* access = ctx.engine().system<kits::CurlWebAccess>();
+    auto* settings = ctx.engine().system<kits::GameSettings>();
+    if (!access || !settings) throw CommandError("this session has no web access");
+    // Everything is checked before anything is set.
+    std::optional<std::string> server;
+    if (r.has("server")) server = r.text("server", true);  // empty: no server
+    if (server && !server->empty()) {
+        BuildSettings check = ctx.session.settings();
+        std::string error;
+        if (!apply_overrides(check, {{"cross_promotion_server", *server}}, error)) throw CommandError(error);
+        if (!is_loopback_server(*server))
+            throw CommandError("\"server\" must be on this machine (127.0.0.1, localhost or [::1]), not \"" + *server + "\"");
+    }
+    const double wait = r.optional_number("wait", 0, 60).value_or(0);
+    if (server) settings->cross_promotion_server = *server;
+    bool settled = wait <= 0 || access->settle(wait);
+
+    eng::Value::Array requests;
+    std::int64_t in_flight = 0;
+    for (auto& q : access->requests()) {
+        requests.push_back(describe(*q));
+        in_flight += q->done ? 0 : 1;
+    }
+    eng::Value::Map out{{"server", settings->cross_promotion_server}, {"requests", std::move(requests)},
+                        {"in_flight", in_flight}};
+    if (wait > 0) out.emplace_back("settled", settled);
+    return out;
 }
 
 }  // namespace
@@ -114,7 +161,7 @@ eng::Value web(const Request&, Context&) {
 void add_network_commands(CommandTable& table) {
     table.push_back({"ads", {"network", "fill", "fill_seconds", "error", "chartboost_error", "rewarded"}, ads});
     table.push_back({"reachability", {"value"}, reachability});
-    table.push_back({"web", {"path", "status", "body"}, web});
+    table.push_back({"web", {"server", "wait"}, web});
 }
 
 }  // namespace app::driver

@@ -28,21 +28,49 @@ eng::Value prefs_get(const Request& r, Context& ctx) {
     return out;
 }
 
+// A write the store did not save is an error, not "ok": held in memory because the disk refuses it for
+// now, or refused for good (too large, a rule of the file), in which case the store's log line says why.
+void check_saved(const Context& ctx, const std::string& key, bool took) {
+    const eng::Prefs& p = ctx.engine().prefs();
+    const std::string what = key.empty() ? "the deletion of every key" : "\"" + key + "\"";
+    if (!p.unsaved().empty())
+        throw CommandError(what + " is kept for this run but not saved (" + p.unsaved() + "); the store keeps trying");
+    if (took) return;
+    std::string why;
+    for (auto it = ctx.state.command_log.rbegin(); it != ctx.state.command_log.rend() && why.empty(); ++it)
+        if (it->text.starts_with("prefs: ")) why = ": " + it->text;
+    throw CommandError("the store did not take " + what + why);
+}
+
 eng::Value prefs_set(const Request& r, Context& ctx) {
     const std::string key = r.text("key");
     const std::string type = r.choice("type", {"int", "float", "string"});
     eng::Prefs& p = ctx.engine().prefs();
-    if (type == "int") p.set_int(key, static_cast<int>(r.whole("value", INT_MIN, INT_MAX)));
-    else if (type == "float") p.set_float(key, static_cast<float>(r.number("value", -float_max, float_max)));
-    else p.set_string(key, r.text("value", true));
+    bool took = false;
+    if (type == "int") {
+        const int v = static_cast<int>(r.whole("value", INT_MIN, INT_MAX));
+        p.set_int(key, v);
+        took = p.get_int(key, 1) == p.get_int(key, 2) && p.get_int(key) == v;
+    } else if (type == "float") {
+        const float v = static_cast<float>(r.number("value", -float_max, float_max));
+        p.set_float(key, v);
+        took = p.get_float(key, 1.5f) == p.get_float(key, 2.5f) && p.get_float(key) == v;
+    } else {
+        const std::string v = r.text("value", true);
+        p.set_string(key, v);
+        took = p.get_string(key, "a") == p.get_string(key, "b") && p.get_string(key) == v;
+    }
+    check_saved(ctx, key, took);
     return prefs_get(r, ctx);
 }
 
 eng::Value prefs_delete(const Request& r, Context& ctx) {
     if (r.has("key") == r.flag("all", false)) throw CommandError("prefs_delete takes \"key\" or \"all\": true");
     eng::Prefs& p = ctx.engine().prefs();
-    if (r.has("key")) p.delete_key(r.text("key"));
+    const std::string key = r.has("key") ? r.text("key") : "";
+    if (r.has("key")) p.delete_key(key);
     else p.delete_all();
+    check_saved(ctx, key, key.empty() || !p.has_key(key));
     return true;
 }
 

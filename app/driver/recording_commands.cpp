@@ -12,12 +12,16 @@ namespace app::driver {
 
 namespace {
 
-// The entries of a recording past what has been read; a recording that was cleared starts over.
+// The entries of a recording past what has been read. read counts entries since the recording began,
+// dropped ones included, so a recording that drops its oldest entries is still read exactly; entries
+// dropped before they were read are gone, and a recording that was cleared starts over.
 template <class T>
-std::vector<T> unread(const std::vector<T>& all, std::size_t& read) {
-    if (read > all.size()) read = 0;
-    std::vector<T> out(all.begin() + static_cast<std::ptrdiff_t>(read), all.end());
-    read = all.size();
+std::vector<T> unread(const std::vector<T>& all, std::size_t& read, std::size_t dropped = 0) {
+    const std::size_t total = dropped + all.size();
+    if (read > total) read = 0;
+    const std::size_t from = read > dropped ? read - dropped : 0;
+    std::vector<T> out(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    read = total;
     return out;
 }
 
@@ -42,7 +46,8 @@ eng::Value log_to(const Request& r, Context& ctx) {
 
 eng::Value sounds(const Request&, Context& ctx) {
     eng::Value::Array out;
-    for (auto& e : unread(eng::audio(ctx.engine()).log().events(), ctx.state.sounds_read)) {
+    const eng::AudioLog& sounds = eng::audio(ctx.engine()).log();
+    for (auto& e : unread(sounds.events(), ctx.state.sounds_read, sounds.dropped())) {
         eng::Value::Map m{{"event", e.kind == eng::AudioEvent::Kind::Started ? "started" : "stopped"},
                           {"clip", e.clip},
                           {"object", e.object},
@@ -70,7 +75,7 @@ eng::Value urls(const Request&, Context& ctx) {
 eng::Value speech(const Request&, Context& ctx) {
     auto* voice = ctx.engine().system<kits::RecordingSpeech>();
     if (!voice) throw CommandError("this session has no recording voice");
-    return eng::Value::Map{{"queued", strings(unread(voice->queued(), ctx.state.speech_read))},
+    return eng::Value::Map{{"queued", strings(unread(voice->queued(), ctx.state.speech_read, voice->queued_dropped()))},
                            {"waiting", strings(voice->waiting())},
                            {"stops", voice->stops()}};
 }

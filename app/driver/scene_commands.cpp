@@ -2,6 +2,7 @@
 // is loaded, and quit with a summary.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/driver/context.h"
 #include "engine/scene/file_scenes.h"
@@ -64,7 +65,7 @@ eng::Value step(const Request& r, Context& ctx) {
     const float dt = static_cast<float>(r.optional_number("dt", 1e-6, 1).value_or(ctx.state.frame_time));
 
     long long frames = 0;
-    double scaled_target = -1;
+    std::optional<double> scaled_target;  // run until the scaled clock reaches it
     if (r.has("frames")) {
         frames = r.whole("frames", 0, max_step_frames);
     } else if (r.has("real_seconds")) {
@@ -74,8 +75,10 @@ eng::Value step(const Request& r, Context& ctx) {
         double s = r.number("seconds", 0, 1e6);
         if (s > 0 && e.time_scale() == 0)
             throw CommandError("the time scale is 0, so scaled time stands still: step by frames or real_seconds");
-        scaled_target = e.time() + s - 1e-6;
-        frames = max_step_frames;
+        if (s > 0) {
+            scaled_target = e.time() + s - 1e-6;
+            frames = max_step_frames;
+        }
     }
     if (frames > max_step_frames)
         throw CommandError("that step would run more than " + std::to_string(max_step_frames) + " frames");
@@ -84,24 +87,40 @@ eng::Value step(const Request& r, Context& ctx) {
     long long ran = 0;
     std::string stopped;
     while (ran < frames) {
-        if (scaled_target >= 0 && e.time() >= scaled_target) break;
+        if (scaled_target && e.time() >= *scaled_target) break;
         run_frame(ctx, dt);
         ++ran;
         if (e.device().quit_requested()) {
             stopped = "the game asked to quit";
             break;
         }
-        if (scaled_target >= 0 && e.time() < scaled_target && e.time_scale() == 0) {
+        if (scaled_target && e.time() < *scaled_target && e.time_scale() == 0) {
             stopped = "the time scale went to 0";
             break;
         }
     }
-    if (scaled_target >= 0 && stopped.empty() && e.time() < scaled_target)
+    if (scaled_target && stopped.empty() && e.time() < *scaled_target)
         stopped = "ran " + std::to_string(max_step_frames) + " frames";
     eng::Value::Map out{{"frames", static_cast<std::int64_t>(ran)},
                         {"scaled_seconds", e.time() - start_time},
                         {"frame", static_cast<std::int64_t>(e.clock().frame)}};
     if (!stopped.empty()) out.emplace_back("stopped", stopped);
+    return out;
+}
+
+// The background loads under way, oldest first (the one a loading screen waits for is the first).
+eng::Value loading(const Request&, Context& ctx) {
+    const auto loads = ctx.engine().background_loads();
+    eng::Value::Array list;
+    for (auto& load : loads)
+        list.emplace_back(eng::Value::Map{{"scene", load->scene_name()},
+                                          {"index", load->build_index()},
+                                          {"progress", static_cast<double>(load->progress())}});
+    eng::Value::Map out;
+    out.emplace_back("loading", !loads.empty());
+    out.emplace_back("scene", loads.empty() ? std::string() : loads.front()->scene_name());
+    out.emplace_back("progress", loads.empty() ? 0.0 : static_cast<double>(loads.front()->progress()));
+    out.emplace_back("loads", std::move(list));
     return out;
 }
 
@@ -122,6 +141,7 @@ void add_scene_commands(CommandTable& table) {
     table.push_back({"load", {"scene", "index", "file"}, load});
     table.push_back({"step", {"frames", "seconds", "real_seconds", "dt"}, step});
     table.push_back({"scene", {}, [](const Request&, Context& ctx) { return scene_info(ctx); }});
+    table.push_back({"loading", {}, loading});
     table.push_back({"quit", {}, quit});
 }
 

@@ -14,13 +14,18 @@ int AudioLog::started_count(const std::string& clip) const {
 
 void AudioLog::set_capacity(std::size_t n) {
     capacity_ = n == 0 ? 1 : n;
-    if (events_.size() > capacity_) events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(capacity_));
+    if (events_.size() <= capacity_) return;
+    dropped_ += events_.size() - capacity_;
+    events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(capacity_));
 }
 
 void AudioLog::record(AudioEvent e) {
     // Drop the older half at once so a long run does not shift the whole log on every sound.
-    if (events_.size() >= capacity_)
-        events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(capacity_ / 2));
+    if (events_.size() >= capacity_) {
+        const std::size_t keep = capacity_ / 2;
+        dropped_ += events_.size() - keep;
+        events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(keep));
+    }
     events_.push_back(std::move(e));
 }
 

@@ -5,7 +5,11 @@
 namespace eng {
 
 namespace {
-Navigation::Impl& nav(const NavAgent& a) { return navigation(a.engine()).impl(); }
+// Registered agents keep their system at hand: agent calls come many times a frame.
+Navigation::Impl& nav(const NavAgent& a) {
+    Navigation::Impl* owner = a.nav_state().owner;
+    return owner ? *owner : navigation(a.engine()).impl();
+}
 }  // namespace
 
 NavAgent::NavAgent() : nav_state_(std::make_unique<NavAgentState>()) {}

@@ -12,6 +12,21 @@ namespace {
 // Longer frames are moved in steps of at most this, so corners are not cut on a hitch.
 constexpr float max_crowd_step = 0.1f;
 
+// Steering detail by how far an agent still is from its destination: agents closing in on it (a
+// chased player, a waypoint) are where the crowd is dense and watched, and steer round each other
+// with care; the ones still far off look at fewer neighbours, sample fewer velocities or none, and
+// shorten their paths less often. Every agent is still pushed out of the others it overlaps and
+// kept on the mesh, so none walks through another or through an obstacle.
+constexpr float full_detail_within = 8.0f;
+constexpr float some_detail_within = 20.0f;
+constexpr int full_avoidance = 0, cheap_avoidance = 1;
+// Agents farther off are moved on one frame in this many, by that many frames' worth of motion, so
+// they keep their speed. The periods divide each other and count from the same frame: agents that
+// move on a frame meet every other agent that moves on it, and all meet on every fourth frame.
+constexpr int some_detail_period = 2, far_period = 4;
+
+}  // namespace
+
 // Length of the corner list the crowd steers by, and whether it reaches the end of the path.
 float corner_length(const dtCrowdAgent& ag, bool& reaches_end) {
     float d = 0;
@@ -25,13 +40,13 @@ float corner_length(const dtCrowdAgent& ag, bool& reaches_end) {
     return d;
 }
 
-}  // namespace
-
 void Navigation::Impl::make_crowd(int capacity) {
     crowd.reset(dtAllocCrowd());
     float max_radius = settings.agent_radius;
     for (NavAgent* a : agents) max_radius = std::max(max_radius, a->radius());
-    if (!crowd || !crowd->init(capacity, max_radius, mesh.get())) {
+    // Detour's neighbour grid has cells of three times the radius it is given: four agent radii make
+    // a cell about the size of the widest neighbour query, so a query reads few cells and few agents.
+    if (!crowd || !crowd->init(capacity, max_radius * 4 / 3, mesh.get())) {
         engine.log().error("navigation: cannot set up agents on the mesh");
         crowd.reset();
         crowd_capacity = 0;
@@ -49,7 +64,12 @@ void Navigation::Impl::make_crowd(int capacity) {
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
+    crowd->setObstacleAvoidanceParams(full_avoidance, &avoid);
+    // Odd: Detour leaves one sample of every ring unset with an even number of divisions.
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 1;
+    avoid.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(cheap_avoidance, &avoid);
     for (std::size_t i = 0; i < filter_masks.size(); ++i)
         crowd->getEditableFilter(static_cast<int>(i))->setIncludeFlags(nav_include_flags(filter_masks[i]));
 }
@@ -91,21 +111,29 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
     const float v2 = ag ? ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] : 0;
     const float braking_length = a.acceleration() > 0 ? v2 / (2 * a.acceleration()) : 0;
     const bool braking = a.stopped() || (a.stopping_distance() > 0 && to_end <= a.stopping_distance() + braking_length);
+    // Straight-line distance to the end of the path: no more than the path, and cheap.
+    const float to_target = ag && rt.wants_destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID
+                                ? std::hypot(ag->targetPos[0] - ag->npos[0], ag->targetPos[2] - ag->npos[2])
+                                : 0.0f;
+    const bool full = to_target < full_detail_within, some = to_target < some_detail_within;
     dtCrowdAgentParams p{};
     p.radius = a.radius();
     p.height = a.height();
     p.maxAcceleration = a.acceleration();
     p.maxSpeed = braking ? 0.0f : a.speed();
-    p.collisionQueryRange = a.radius() * 12;
+    p.collisionQueryRange = a.radius() * (full ? 5.0f : some ? 4.0f : 3.0f);
     p.pathOptimizationRange = a.radius() * 30;
     p.separationWeight = 0;
     // Avoidance only while others are near and the walk is not ending: it makes a lone agent on the
     // mesh's edge (where destinations by walls lie) dither against that edge, and agents settling into
     // their places next to each other dither too. Overlaps are still pushed apart.
-    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius();
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius() && some;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | (some ? DT_CROWD_OPTIMIZE_VIS : 0) | DT_CROWD_OPTIMIZE_TOPO |
                     (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-    p.obstacleAvoidanceType = 0;
+    rt.period = !ag || ag->state != DT_CROWDAGENT_STATE_WALKING || to_target <= 0 || full ? 1
+                : some                                                                 ? some_detail_period
+                                                                                       : far_period;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(full ? full_avoidance : cheap_avoidance);
     p.queryFilterType = static_cast<unsigned char>(rt.filter);
     p.userData = &a;
     return p;
@@ -151,6 +179,7 @@ bool Navigation::Impl::place(NavAgent& a) {
         if (index < 0) return false;
     }
     rt.crowd_index = index;
+    rt.corners_fresh = false;
     a.object().set_position(on_mesh + Vec3{0, a.base_offset(), 0});
     rt.placed_at = a.object().position();
     rt.remaining_valid = false;
@@ -171,6 +200,7 @@ void Navigation::Impl::unplace(NavAgent& a) {
     if (crowd && rt.crowd_index >= 0) crowd->removeAgent(rt.crowd_index);
     rt.crowd_index = -1;
     rt.remaining_valid = false;
+    rt.corners_fresh = false;
 }
 
 void Navigation::Impl::follow_teleport(NavAgent& a) {
@@ -187,16 +217,45 @@ void Navigation::Impl::step(float dt) {
     if (!crowd) return;
     for (std::size_t i = 0; i < agents.size(); ++i) follow_teleport(*agents[i]);
     if (!(dt > 0)) return;
-    for (NavAgent* a : agents)
-        if (dtCrowdAgent* ag = crowd_agent(*a)) {
-            const dtCrowdAgentParams p = params_of(*a, ag);
-            crowd->updateAgentParameters(a->nav_state().crowd_index, &p);
+    ++crowd_updates;
+    for (NavAgent* a : agents) {
+        auto& rt = a->nav_state();
+        rt.held = false;
+        dtCrowdAgent* ag = crowd_agent(*a);
+        if (!ag) continue;
+        dtCrowdAgentParams p = params_of(*a, ag);
+        if (rt.period > 1) {
+            if (crowd_updates % static_cast<unsigned>(rt.period) != 0) {
+                // Out of the crowd for this update: not moved, and not met by the others.
+                rt.held = true;
+                ag->active = false;
+            } else {
+                // A period's worth of motion in one update: speeds scaled by it, accelerations by its square.
+                const float k = static_cast<float>(rt.period);
+                p.maxSpeed *= k;
+                p.maxAcceleration *= k * k;
+                for (float& v : ag->vel) v *= k;
+            }
         }
+        crowd->updateAgentParameters(rt.crowd_index, &p);
+    }
     const int steps = static_cast<int>(std::ceil(dt / max_crowd_step));
     for (int i = 0; i < steps; ++i) crowd->update(dt / static_cast<float>(steps), nullptr);
     for (NavAgent* a : agents) {
+        auto& rt = a->nav_state();
+        dtCrowdAgent* ag = crowd_agent(*a);
+        if (ag && rt.held) {
+            ag->active = true;
+            continue;
+        }
+        if (ag && rt.period > 1) {
+            const float k = static_cast<float>(rt.period);
+            for (float* v : {ag->vel, ag->dvel, ag->nvel})
+                for (int i = 0; i < 3; ++i) v[i] /= k;
+        }
+        rt.corners_fresh = true;
         settle_partial_path(*a);
-        write_back(*a, dt);
+        write_back(*a, dt * static_cast<float>(rt.period));
     }
 }
 

@@ -13,8 +13,16 @@ constexpr int max_path_polys = 256;
 // A destination that moves this little is dragged along the existing path instead of planned anew,
 // so agents chasing a moving target re-plan only when it jumps, or once it has been dragged so far
 // that the dragged path may have become a detour.
+// Agents far from their target may drag further: a detour of a few units on a long way is not seen,
+// and the crowd's own path shortening takes it out as they go.
 constexpr float drag_distance = 1.0f;
-constexpr float replan_after_drag = 5.0f;
+constexpr float replan_after_drag = 5.0f, replan_after_drag_share = 0.5f;
+// A target closer than this to the one last given keeps the path as it is: agents re-aimed at a moving
+// target every frame look the mesh up again only once it has moved a little, the farther off they
+// are the more (up to drag_distance).
+constexpr float retarget_distance = 0.25f, retarget_share = 0.05f;
+
+float straight_distance(const dtCrowdAgent& ag, Vec3 target) { return distance(from_dt(ag.npos), target); }
 
 bool pending(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -42,13 +50,15 @@ bool Navigation::Impl::request(NavAgent& a, dtPolyRef ref, Vec3 target) {
     dtCrowdAgent* ag = crowd_agent(a);
     if (!ag) return false;
     auto& rt = a.nav_state();
+    rt.corners_fresh = false;
     const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
     const auto t = to_dt(target);
 
     // A small move of a reachable target drags the end of the path along.
     const float moved = distance(target, from_dt(ag->targetPos));
     if (!rt.cut_off && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ag->targetRef &&
-        moved <= drag_distance && rt.dragged + moved <= replan_after_drag) {
+        moved <= drag_distance &&
+        rt.dragged + moved <= std::max(replan_after_drag, replan_after_drag_share * straight_distance(*ag, target))) {
         if (ag->corridor.moveTargetPosition(t.data(), query.get(), filter) &&
             distance(from_dt(ag->corridor.getTarget()), target) < 1e-3f) {
             std::copy(t.begin(), t.end(), ag->targetPos);
@@ -139,16 +149,25 @@ bool Navigation::Impl::set_destination(NavAgent& a, Vec3 target) {
     follow_teleport(a);
     dtCrowdAgent* ag = crowd_agent(a);
     if (!ag) return refuse("not on the navigation mesh, destination " + describe_point(target) + " ignored");
+    if (rt.wants_destination && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        distance(target, rt.given) <
+            std::clamp(retarget_share * straight_distance(*ag, target), retarget_distance, drag_distance / 2))
+        return true;
     dtPolyRef ref = 0;
     Vec3 on_mesh;
     const float s = destination_search;
     if (!nearest_poly(target, {s, s, s}, a.area_mask(), ref, on_mesh))
         return refuse("no navigation mesh of its areas near destination " + describe_point(target));
     rt.refusal_logged = false;
-    if (rt.wants_destination && on_mesh == rt.asked && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return true;
+    if (rt.wants_destination && on_mesh == rt.asked && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        rt.given = target;
+        return true;
+    }
     if (!request(a, ref, on_mesh)) return refuse("no path to destination " + describe_point(target));
+    rt.given = target;
     rt.wants_destination = true;
     rt.remaining_valid = false;
+    rt.corners_fresh = false;
     return true;
 }
 
@@ -159,7 +178,12 @@ float Navigation::Impl::remaining_distance(const NavAgent& a) const {
     const dtCrowdAgent* ag = crowd_agent(a);
     if (ag && rt.wants_destination && ag->state == DT_CROWDAGENT_STATE_WALKING) {
         const Vec3 pos = from_dt(ag->npos);
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        bool reaches_end = false;
+        const float along_corners = rt.corners_fresh ? corner_length(*ag, reaches_end) : 0.0f;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && reaches_end) {
+            // The crowd's corners already run to the end of the path.
+            d = along_corners;
+        } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             d = straight_length(*query, pos, from_dt(ag->corridor.getTarget()), ag->corridor.getPath(),
                                 ag->corridor.getPathCount());
         } else if (pending(*ag)) {

@@ -20,6 +20,9 @@ bool world_corners(const Object& o, Vec3 center, Vec3 size, BoxCorners& out) {
     return true;
 }
 
+// Half width across of the first, narrower box a nearest-polygon search looks in.
+constexpr float narrow_search = 1.5f;
+
 // The polygon of an allowed area closest to a point: Detour's own nearest-polygon search only knows
 // 16 flag bits, so the area test is done here on the polygon's area type.
 class NearestAllowed : public dtPolyQuery {
@@ -54,29 +57,30 @@ private:
 
 // --- mesh
 
-NavGeometry Navigation::Impl::collect_geometry() const {
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+                                 const std::function<void(const std::string&)>& warn) {
     NavGeometry g;
-    for (NavSurface* s : engine.find_components<NavSurface>()) {
+    for (NavSurface* s : surfaces) {
         if (!s->enabled()) continue;
         const std::string where = "NavSurface on \"" + s->object().path() + "\": ";
         if (s->area < 0 || s->area > max_nav_area) {
-            engine.log().warning(where + "area " + std::to_string(s->area) + " is not 0 to " + std::to_string(max_nav_area) +
-                                 "; left out of the navigation mesh");
+            warn(where + "area " + std::to_string(s->area) + " is not 0 to " + std::to_string(max_nav_area) +
+                 "; left out of the navigation mesh");
             continue;
         }
         NavGeometry::Surface surface{{}, s->area};
         if (!world_corners(s->object(), s->center, s->size, surface.corners)) {
-            engine.log().warning(where + "box has no volume or is not finite; left out of the navigation mesh");
+            warn(where + "box has no volume or is not finite; left out of the navigation mesh");
             continue;
         }
         g.surfaces.push_back(surface);
     }
-    for (NavObstacle* o : engine.find_components<NavObstacle>()) {
+    for (NavObstacle* o : obstacles) {
         if (!o->enabled()) continue;
         BoxCorners corners;
         if (!world_corners(o->object(), o->center, o->size, corners)) {
-            engine.log().warning("NavObstacle on \"" + o->object().path() +
-                                 "\": box has no volume or is not finite; left out of the navigation mesh");
+            warn("NavObstacle on \"" + o->object().path() +
+                 "\": box has no volume or is not finite; left out of the navigation mesh");
             continue;
         }
         g.obstacles.push_back(corners);
@@ -84,12 +88,26 @@ NavGeometry Navigation::Impl::collect_geometry() const {
     return g;
 }
 
+NavGeometry Navigation::Impl::collect_geometry() const {
+    return collect_nav_geometry(engine.find_components<NavSurface>(), engine.find_components<NavObstacle>(),
+                                [this](const std::string& line) { engine.log().warning(line); });
+}
+
 void Navigation::Impl::rebuild() {
     dirty = false;
     const NavGeometry geometry = collect_geometry();
     int polygon_count = 0;
     std::string error;
-    NavMeshPtr built = build_nav_mesh(geometry, settings, polygon_count, error);
+    NavMeshPtr built;
+    bool ahead_used = false;
+    // A mesh built ahead for the scene being loaded is used when it was built from exactly this input.
+    if (auto ahead = std::move(prebuilt); ahead && ahead->geometry == geometry && ahead->settings == settings) {
+        built = std::move(ahead->mesh);
+        polygon_count = ahead->polygons;
+        ahead_used = true;
+    } else {
+        built = build_nav_mesh(geometry, settings, polygon_count, error);
+    }
     if (!built && !error.empty()) {
         engine.log().error("navigation mesh not rebuilt, the previous one stays: " + error);
         return;
@@ -117,7 +135,8 @@ void Navigation::Impl::rebuild() {
         polygons = 0;
         return;
     }
-    engine.log().info("navigation mesh built: " + std::to_string(polygons) + " polygons");
+    engine.log().info("navigation mesh built: " + std::to_string(polygons) + " polygons" +
+                      (ahead_used ? " (while the scene loaded)" : ""));
 }
 
 void Navigation::Impl::ensure_ready() {
@@ -132,11 +151,25 @@ bool Navigation::Impl::nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPol
     ref = 0;
     if (!query || mask == 0) return false;
     const auto center = to_dt(p);
-    const auto extents = to_dt(half);
     dtQueryFilter every_polygon;
+    auto search = [&](Vec3 box, NearestAllowed& nearest) {
+        const auto extents = to_dt(box);
+        return dtStatusSucceed(query->queryPolygons(center.data(), extents.data(), &every_polygon, &nearest)) &&
+               nearest.best;
+    };
+    // Most points lie just above the mesh: a box narrower across is searched first. A point it finds
+    // closer than its half width is the nearest of the whole box too, since every polygon outside it
+    // lies farther across than that.
+    const float narrow = std::min({half.x, half.z, narrow_search});
+    NearestAllowed near_by(*query, center.data(), mask);
+    if (narrow < std::min(half.x, half.z) && search({narrow, half.y, narrow}, near_by) &&
+        near_by.best_d2 < narrow * narrow) {
+        ref = near_by.best;
+        on_mesh = near_by.point;
+        return true;
+    }
     NearestAllowed nearest(*query, center.data(), mask);
-    if (dtStatusFailed(query->queryPolygons(center.data(), extents.data(), &every_polygon, &nearest)) || !nearest.best)
-        return false;
+    if (!search(half, nearest)) return false;
     ref = nearest.best;
     on_mesh = nearest.point;
     return true;
@@ -208,6 +241,7 @@ void Navigation::add_agent(NavAgent& a) {
     if (rt.registered) return;
     rt = {};
     rt.registered = true;
+    rt.owner = impl_.get();
     impl_->agents.push_back(&a);
     impl_->placements_pending = true;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,14 @@ constexpr float placement_search = 2.0f;
 struct NavAgentState {
     int crowd_index = -1;
     bool registered = false;
+    Navigation::Impl* owner = nullptr;  // the system the agent is registered with
     bool wants_destination = false;
     Vec3 destination;  // where the agent is heading: on the mesh, reachable
     Vec3 asked;        // the mesh point last planned for; differs from destination when cut off
+    Vec3 given;        // the target last given that planned or dragged the path
+    bool corners_fresh = false;  // the crowd's corners follow the current path (none set since the update)
+    int period = 1;              // moved on one crowd update in this many (far from its destination)
+    bool held = false;           // sits out this update
     bool cut_off = false;
     float dragged = 0;  // how far the destination was dragged since the path was last planned
     Vec3 placed_at;     // object position last written, or last tried for placement
@@ -47,6 +53,19 @@ struct NavAgentState {
     bool remaining_valid = false;
     float remaining = 0;
 };
+
+// A mesh built on a worker thread ahead of a scene load, with the input it was built from.
+struct PrebuiltNavMesh {
+    NavGeometry geometry;
+    NavBuildSettings settings;
+    NavMeshPtr mesh;
+    int polygons = 0;
+};
+
+// The walkable input of the given surfaces and obstacles (those enabled, with a valid box); each one
+// left out is passed to warn.
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+                                 const std::function<void(const std::string&)>& warn);
 
 struct Navigation::Impl {
     explicit Impl(Engine& e) : engine(e) {}
@@ -62,6 +81,8 @@ struct Navigation::Impl {
     std::vector<NavAgent*> agents;                  // enabled agents, on the mesh or not
     std::vector<std::uint32_t> filter_masks;         // area mask of each crowd filter slot
     bool placements_pending = false;
+    unsigned crowd_updates = 0;  // frames the crowd has moved, for work spread over frames
+    std::unique_ptr<PrebuiltNavMesh> prebuilt;  // taken (or dropped) by the next rebuild
 
     // --- mesh (navigation.cpp)
     void ensure_ready();
@@ -90,6 +111,9 @@ struct Navigation::Impl {
 
     std::string who(const NavAgent& a) const;
 };
+
+// Length of the corner list the crowd steers an agent by, and whether it reaches the end of the path.
+float corner_length(const dtCrowdAgent& ag, bool& reaches_end);
 
 // Detour takes and gives positions as float[3].
 inline std::array<float, 3> to_dt(Vec3 v) { return {v.x, v.y, v.z}; }

@@ -1,8 +1,12 @@
 // The physics service as the game sees it: queries, ignored pairs, gravity, and its part in the frame.
 #include "platform/engine/physics.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/value_checks.h"
 #include "platform/engine/engine.h"
 
 namespace eng {
@@ -62,12 +66,53 @@ Physics& physics(Engine& engine) {
     return *p;
 }
 
+namespace {
+// The first problem of a list of checks, or "".
+std::string first_of(std::initializer_list<std::string> problems) {
+    for (const std::string& p : problems)
+        if (!p.empty()) return p;
+    return {};
+}
+}  // namespace
+
 void register_physics_components() {
     register_type<BoxCollider>();
     register_type<SphereCollider>();
     register_type<CapsuleCollider>();
     register_type<RigidBody>();
     register_type<CharacterBody>();
+    // Values Bullet cannot take: sizes and offsets beyond the world turn the broadphase's bounds, and
+    // then the poses of neighbouring bodies, into NaN.
+    constexpr float far = max_world_extent;
+    add_value_check("BoxCollider", [](const Component& c) {
+        auto& box = static_cast<const BoxCollider&>(c);
+        return first_of({check_finite_within("center", box.center, far), check_finite_within("size", box.size, far)});
+    });
+    add_value_check("SphereCollider", [](const Component& c) {
+        auto& sphere = static_cast<const SphereCollider&>(c);
+        return first_of(
+            {check_finite_within("center", sphere.center, far), check_finite_within("radius", sphere.radius, far)});
+    });
+    add_value_check("CapsuleCollider", [](const Component& c) {
+        auto& capsule = static_cast<const CapsuleCollider&>(c);
+        return first_of({check_finite_within("center", capsule.center, far),
+                         check_finite_within("radius", capsule.radius, far),
+                         check_finite_within("height", capsule.height, far)});
+    });
+    add_value_check("CharacterBody", [](const Component& c) {
+        auto& body = static_cast<const CharacterBody&>(c);
+        return first_of({check_finite_within("center", body.center, far), check_finite_within("radius", body.radius, far),
+                         check_finite_within("height", body.height, far),
+                         check_finite_within("step_offset", body.step_offset, far),
+                         check_finite_within("slope_limit", body.slope_limit, far),
+                         check_finite_within("skin_width", body.skin_width, far)});
+    });
+    add_value_check("RigidBody", [](const Component& c) {
+        auto& rb = static_cast<const RigidBody&>(c);
+        return first_of({check_finite_within("mass", rb.mass, 1e9f), check_finite_within("drag", rb.drag, far),
+                         check_finite_within("angular_drag", rb.angular_drag, far),
+                         check_finite_within("velocity", rb.velocity, far)});
+    });
 }
 
 }  // namespace eng

@@ -186,6 +186,7 @@ struct Physics::World {
     std::uint64_t next_serial = 1;
     std::uint64_t steps = 0;
     std::pair<unsigned long long, std::uint64_t> synced_at{~0ull, ~0ull};
+    std::uint64_t synced_pose_changes = ~0ull;  // Object::pose_changes() at the end of the last sync
 
     // --- membership (world.cpp)
     ColliderRecord* find(const Collider& c) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/bullet_math.h"
+#include "engine/value_checks.h"
 #include "platform/engine/engine.h"
 
 namespace eng {
@@ -58,21 +59,30 @@ const char* kind_name(ShapeKind k) {
 class Fixer {
 public:
     float length(float v, const char* field) {
-        if (std::isfinite(v) && v >= 0) return v;
-        note(std::string(field) + " must be finite and not negative; clamped to 0");
-        return 0;
+        if (std::isfinite(v) && v >= 0 && v <= max_world_extent) return v;
+        note(std::string(field) + " must be finite and not negative, and at most " + far_text() + "; clamped");
+        return std::isfinite(v) && v > 0 ? max_world_extent : 0;
     }
     Vec3 lengths(Vec3 v, const char* field) {
-        if (finite(v) && v.x >= 0 && v.y >= 0 && v.z >= 0) return v;
-        note(std::string(field) + " must be finite and not negative; clamped to 0");
-        auto fix = [](float x) { return std::isfinite(x) && x > 0 ? x : 0.0f; };
+        auto fine = [](float x) { return std::isfinite(x) && x >= 0 && x <= max_world_extent; };
+        if (fine(v.x) && fine(v.y) && fine(v.z)) return v;
+        note(std::string(field) + " must be finite and not negative, and at most " + far_text() + "; clamped");
+        auto fix = [](float x) { return std::isfinite(x) && x > 0 ? std::min(x, max_world_extent) : 0.0f; };
         return {fix(v.x), fix(v.y), fix(v.z)};
     }
     Vec3 vector(Vec3 v, Vec3 fallback, const char* field, const char* fallback_name) {
-        if (finite(v)) return v;
-        note(std::string(field) + " must be finite; using " + fallback_name);
+        auto fine = [](float x) { return std::isfinite(x) && std::fabs(x) <= max_world_extent; };
+        if (fine(v.x) && fine(v.y) && fine(v.z)) return v;
+        note(std::string(field) + " must be finite and within ±" + far_text() + "; using " + fallback_name);
         return fallback;
     }
+    // A size that fits but grew too large through the object's scale.
+    float extent(float v) {
+        if (v <= max_world_extent) return v;
+        note("scaled size over " + far_text() + "; clamped");
+        return max_world_extent;
+    }
+    static std::string far_text() { return std::to_string(static_cast<long>(max_world_extent)); }
     void note(const std::string& problem) {
         if (!problems_.empty()) problems_ += "; ";
         problems_ += problem;
@@ -107,6 +117,7 @@ BuiltShape build_shape(const ShapeConfig& c, const Collider& owner, bool log_pro
         case ShapeKind::Box: {
             Vec3 size = fix.lengths(c.size, "size");
             Vec3 half = eng::scale(size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) * 0.5f;
+            half = {fix.extent(half.x), fix.extent(half.y), fix.extent(half.z)};
             auto box = std::make_unique<btBoxShape>(to_bt(half));
             // Bullet keeps a collision margin inside the box; thin boxes need a thinner one.
             float thinnest = std::min({half.x, half.y, half.z});
@@ -115,7 +126,7 @@ BuiltShape build_shape(const ShapeConfig& c, const Collider& owner, bool log_pro
             break;
         }
         case ShapeKind::Sphere: {
-            float r = fix.length(c.radius, "radius") * largest(largest(scale.x, scale.y), scale.z);
+            float r = fix.extent(fix.length(c.radius, "radius") * largest(largest(scale.x, scale.y), scale.z));
             out.shape = std::make_unique<btSphereShape>(r);
             break;
         }
@@ -129,8 +140,8 @@ BuiltShape build_shape(const ShapeConfig& c, const Collider& owner, bool log_pro
             float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
             float across = axis == 0 ? largest(scale.y, scale.z) : axis == 1 ? largest(scale.x, scale.z)
                                                                              : largest(scale.x, scale.y);
-            float r = fix.length(c.radius, "radius") * across;
-            float h = fix.length(c.height, "height") * std::fabs(along);
+            float r = fix.extent(fix.length(c.radius, "radius") * across);
+            float h = fix.extent(fix.length(c.height, "height") * std::fabs(along));
             float cylinder = std::max(0.0f, h - 2 * r);
             if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
             else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cylinder);

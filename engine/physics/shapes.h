@@ -1,6 +1,7 @@
 #pragma once
 // The fields of a collider that decide its Bullet shape, and the shape built from them. Bad values
-// (negative or non-finite sizes, an unknown capsule axis) are replaced by usable ones and logged.
+// (negative or non-finite sizes, sizes beyond max_world_extent, an unknown capsule axis) are replaced
+// by usable ones and logged.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -83,13 +83,44 @@ void Physics::World::sync() {
     for (auto& s : stale)
         if (Object* o = s.get()) refresh(*o);
 
-    for (auto& r : colliders)
-        if (r->object) sync_pose(*r);
+    // Poses: when no object's pose has changed since the last sync, every collider is where its
+    // object is (records made since took their poses when they were made), and the pass is skipped.
+    // A query early in a step thus leaves the step's own sync with nothing to do.
+    if (Object::pose_changes() != synced_pose_changes || !stale.empty())
+        for (auto& r : colliders)
+            if (r->object) sync_pose(*r);
     for (auto& b : bodies) sync_body(*b);
+    synced_pose_changes = Object::pose_changes();
 }
+
+namespace {
+
+bool finite_state(const btRigidBody& body) {
+    const btTransform& t = body.getWorldTransform();
+    return finite(from_bt(t.getOrigin())) && finite(from_bt(t.getRotation())) &&
+           finite(from_bt(body.getLinearVelocity())) && finite(from_bt(body.getAngularVelocity()));
+}
+
+// A body whose state is no longer finite leaves the simulation before Bullet pairs it with anything
+// again, which would spread the NaN to its neighbours; its object keeps its last finite pose.
+void take_out_non_finite(Physics::World& w) {
+    for (auto& b : w.bodies) {
+        if (!b->in_bullet || finite_state(*b->body)) continue;
+        w.dynamics->removeRigidBody(b->body.get());
+        b->in_bullet = false;
+        b->body->setWorldTransform(to_bt(b->position, b->rotation));
+        b->body->setLinearVelocity(btVector3(0, 0, 0));
+        b->body->setAngularVelocity(btVector3(0, 0, 0));
+        w.engine.log().warning("physics: RigidBody on \"" + b->rigid->object().path() +
+                               "\": its position or velocity stopped being finite; taken out of the simulation");
+    }
+}
+
+}  // namespace
 
 void Physics::World::step(float dt) {
     sync();
+    take_out_non_finite(*this);
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
         if (!b.dynamic()) continue;
@@ -109,8 +140,9 @@ void Physics::World::step(float dt) {
     }
     dynamics->stepSimulation(dt, 0, dt);
     ++steps;
+    take_out_non_finite(*this);
     for (auto& b : bodies)
-        if (b->dynamic()) write_back(*b);
+        if (b->dynamic() && b->in_bullet) write_back(*b);
     contacts.scan(*this);
     synced_at = epoch();
 }

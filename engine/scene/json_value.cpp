@@ -1,6 +1,7 @@
 #include "engine/scene/json_value.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -127,18 +128,40 @@ std::string to_json(const Value& v) {
 }
 
 std::optional<std::string> read_text_file(const std::string& path, std::string& error) {
+    // A device, a pipe or a folder could be read forever, and a huge file fills the memory.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot be opened";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > max_content_file_bytes) {
+        error = "is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(max_content_file_bytes);
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be opened";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // One byte more than expected, to notice a file that grew since it was measured.
+    std::string text(static_cast<std::size_t>(ec ? max_content_file_bytes : size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         error = "cannot be read";
         return std::nullopt;
     }
-    return std::move(text).str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.peek() != std::char_traits<char>::eof() || text.size() > max_content_file_bytes) {
+        error = "changed while it was read";
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 //                  "overrides": [{"object": "Body/Gun", "component": "Weapon", "fields": {...}}]}
 // references:     "Canvas/Panel/Text" (a path from a root), "Text" (a name, when only one object has
 //                 it), {"id": "pause-panel"} (an id given in the same file), or null
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -47,6 +48,11 @@ struct OverrideDoc {
     std::vector<FieldValue> fields;
 };
 
+// What one scene or template may cost, so that a small hostile file cannot take the memory of the
+// device: templates copying templates multiply, and the count is checked before anything is built.
+inline constexpr std::size_t max_expanded_objects = 250000;  // objects of a tree, its copies expanded
+inline constexpr int max_template_nesting = 16;              // templates inside templates inside ...
+
 struct NodeDoc {
     std::string name;
     std::string path;  // from the file's root, for messages
@@ -62,6 +68,7 @@ struct NodeDoc {
     std::vector<ComponentDoc> components;
     // A copy of a template: the properties above replace those of the template's root.
     std::shared_ptr<const Tree> copy_of;
+    std::string copy_name;  // the template's name, for messages
     std::vector<OverrideDoc> overrides;
 };
 
@@ -70,6 +77,9 @@ struct Tree {
     std::vector<NodeDoc> nodes;
     std::vector<int> roots;
     std::unordered_map<std::string, int> ids;
+    std::size_t expanded_objects = 0;  // with every copy expanded (saturates above the limit)
+    int nesting = 0;                   // longest chain of templates copied inside one another
+    bool within_limits = true;         // false: too large to build, even to check its fields
 };
 
 // Finds assets by kind and name while files are read: templates for copies, and field values.
@@ -88,6 +98,10 @@ enum class TreeForm { Scene, Template };
 // far as it could be read, so that building it can report the remaining problems.
 std::shared_ptr<Tree> read_tree(const std::string& file, Value document, TreeForm form, AssetLookup& assets,
                                 std::vector<std::string>& problems);
+
+// Counts the tree's objects with its copies expanded and its template nesting, and adds a problem
+// naming the costliest chain of templates when either is over its limit. read_tree calls it.
+void check_limits(Tree& tree, std::vector<std::string>& problems);
 
 // "file: object \"A/B\" component \"Text\" field \"text\"" — the start of a problem message.
 std::string problem_place(const std::string& file, const std::string& object_path, const ComponentType* type = nullptr,

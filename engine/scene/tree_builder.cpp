@@ -2,6 +2,7 @@
 #include "engine/access.h"
 
 #include "engine/scene/asset_kinds.h"
+#include "engine/value_checks.h"
 #include "platform/engine/engine.h"
 
 namespace eng {
@@ -138,6 +139,9 @@ void read_values(const std::vector<FieldValue>& values, Component& c, FieldConte
         if (!fv.field->read(c, fv.value, ctx, error))
             report(field_problem(file, path, *c.type(), fv.field->name, error));
     }
+    if (const ValueCheck* check = value_check(*c.type()))
+        if (std::string problem = (*check)(c); !problem.empty())
+            report(problem_place(file, path, c.type()) + " " + problem);
 }
 
 }  // namespace
@@ -162,12 +166,15 @@ void apply_fields(const Tree& tree, const BuiltTree& built, AssetLookup& assets,
     }
 }
 
-std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets) {
+std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets,
+                                      const std::function<void(const BuiltTree&)>& inspect) {
     std::vector<std::string> problems;
+    if (!tree.within_limits) return problems;  // already refused, and too large to build even as stand-ins
     DetachedMaker maker(engine);
     BuiltTree built;
     make_objects(tree, maker, built, nullptr);
     apply_fields(tree, built, assets, false, [&](std::string p) { problems.push_back(std::move(p)); });
+    if (problems.empty() && inspect) inspect(built);
     return problems;
 }
 

@@ -1,8 +1,11 @@
 // Reading the structure of scene and template files: objects, components, field names, template copies.
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/template_asset.h"
+#include "engine/value_checks.h"
 #include "platform/engine/template.h"
 
 namespace eng {
@@ -42,6 +45,21 @@ public:
 };
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Coordinates, angles and scale factors beyond the world's extent turn into infinities and NaNs once
+// multiplied through a hierarchy and handed to physics.
+const std::string out_of_world =
+    "every number must be finite and within ±" + std::to_string(static_cast<long>(max_world_extent));
+bool finite_rotation(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+bool within_world(const Value& numbers) {
+    for (const Value& x : numbers.as_array()) {
+        const double d = x.as_double();
+        if (!(std::isfinite(d) && std::fabs(d) <= max_world_extent)) return false;
+    }
+    return true;
+}
 
 class TreeReader {
 public:
@@ -89,7 +107,7 @@ private:
             if (!t->is_string())
                 template_problem = std::string("expected a template name, got ") + t->kind_name();
             else
-                n.copy_of = assets_.find_template(t->as_string(), template_problem);
+                n.copy_of = assets_.find_template(n.copy_name = t->as_string(), template_problem);
             if (n.copy_of) copy_root_properties(*n.copy_of, n);  // a copy keeps its template's name unless given one
         }
         if (named) n.name = name->as_string();
@@ -129,10 +147,13 @@ private:
                 if (!Codec<bool>::read(val, n.active, plain, error)) bad(error);
             } else if (key == "position") {
                 if (!Codec<Vec3>::read(val, n.position, plain, error)) bad(error);
+                else if (!within_world(val)) bad(out_of_world);
             } else if (key == "rotation") {
                 if (!Codec<Quat>::read(val, n.rotation, plain, error)) bad(error);
+                else if (!within_world(val) || !finite_rotation(n.rotation)) bad(out_of_world);
             } else if (key == "scale") {
                 if (!Codec<Vec3>::read(val, n.scale, plain, error)) bad(error);
+                else if (!within_world(val)) bad(out_of_world);
             } else if (key == "components" && !v.find("template")) {
                 read_components(val, n);
             } else if (key == "children" && !v.find("template")) {
@@ -330,6 +351,54 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The copy that costs the most in each tree, down the templates: "object "A" copies "T" (1000 objects)
+// -> object "B" copies "U" (100 objects)", or the deepest chain when nesting is what goes over.
+std::string costliest_chain(const Tree& tree, bool by_depth) {
+    std::string chain;
+    const Tree* at = &tree;
+    for (int guard = 0; at && guard <= max_template_nesting + 1; ++guard) {
+        const NodeDoc* worst = nullptr;
+        for (const NodeDoc& n : at->nodes) {
+            if (!n.copy_of) continue;
+            const bool worse = !worst || (by_depth ? n.copy_of->nesting > worst->copy_of->nesting
+                                                   : n.copy_of->expanded_objects > worst->copy_of->expanded_objects);
+            if (worse) worst = &n;
+        }
+        if (!worst) break;
+        chain += (chain.empty() ? "" : " -> ") + std::string("object \"") + worst->path + "\" copies \"" +
+                 worst->copy_name + "\" (" + std::to_string(worst->copy_of->expanded_objects) + " objects)";
+        at = worst->copy_of.get();
+    }
+    return chain;
+}
+
+}  // namespace
+
+void check_limits(Tree& tree, std::vector<std::string>& problems) {
+    std::size_t objects = 0;
+    int nesting = 0;
+    for (const NodeDoc& n : tree.nodes) {
+        // Each template's own count was checked when it was read, so the sum cannot overflow before
+        // it passes the limit.
+        objects += n.copy_of ? n.copy_of->expanded_objects : 1;
+        if (n.copy_of) nesting = std::max(nesting, n.copy_of->nesting + 1);
+        if (objects > max_expanded_objects) objects = max_expanded_objects + 1;
+    }
+    tree.expanded_objects = objects;
+    tree.nesting = nesting;
+    if (objects > max_expanded_objects) {
+        tree.within_limits = false;
+        problems.push_back(tree.file + ": more than " + std::to_string(max_expanded_objects) +
+                           " objects once its template copies are expanded: " + costliest_chain(tree, false));
+    } else if (nesting > max_template_nesting) {
+        tree.within_limits = false;
+        problems.push_back(tree.file + ": templates copied inside one another more than " +
+                           std::to_string(max_template_nesting) + " deep: " + costliest_chain(tree, true));
+    }
+}
+
 std::shared_ptr<Tree> read_tree(const std::string& file, Value document, TreeForm form, AssetLookup& assets,
                                 std::vector<std::string>& problems) {
     auto tree = std::make_shared<Tree>();
@@ -341,6 +410,7 @@ std::shared_ptr<Tree> read_tree(const std::string& file, Value document, TreeFor
         reader.read_template(document);
     if (form == TreeForm::Template && tree->nodes.empty())
         problems.push_back(file + ": a template file holds one object");
+    check_limits(*tree, problems);
     return tree;
 }
 

@@ -28,6 +28,14 @@ bool groups_allow_input(const Object& object) {
     return true;
 }
 
+std::string input_refusal(const Component& widget, bool interactable) {
+    if (!widget.object().active_in_hierarchy()) return "its object is not active";
+    if (!widget.enabled()) return "it is disabled";
+    if (!interactable) return "it is not interactable";
+    if (!groups_allow_input(widget.object())) return "a canvas group above it does not let input through";
+    return "";
+}
+
 float group_alpha(const Object& object) {
     float a = 1;
     for (const Object* o = &object; o; o = o->parent())

@@ -1,5 +1,6 @@
 #include "game/ads/process_state.h"
 
+#include "game/ads/fb_logger.h"
 #include "game/ads/loads_ads.h"
 #include "game/ads/n_applovin.h"
 #include "game/ads/n_chartboost.h"
@@ -18,6 +19,7 @@ void reset_ads_process_state() {
     N_AppLovin::_instance.reset();
     N_IronSorce::_instance.reset();
     LoadsAds::_NetWorks.reset();
+    FbLogger::local.reset();
 }
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "game/ads/register.h"
 
+#include "game/ads/crosspromobanner.h"
+#include "game/ads/crosspromobannerbig.h"
+#include "game/ads/crosspromostart.h"
 #include "game/ads/fb_banner_sq.h"
 #include "game/ads/fb_big_banner_game_object_script.h"
+#include "game/ads/fb_logger.h"
 #include "game/ads/fbbanner_gameobjectscript.h"
 #include "game/ads/loads_ads.h"
 #include "game/ads/monotization.h"
@@ -18,6 +22,10 @@ void register_ads_components() {
     eng::register_type<fbbanner_gameobjectscript>();
     eng::register_type<FB_Banner_Sq>();
     eng::register_type<Fb_BigBanner_gameObjectScript>();
+    eng::register_type<crosspromostart>();
+    eng::register_type<crosspromobanner>();
+    eng::register_type<crosspromobannerbig>();
+    eng::register_type<FbLogger>();
 }
 
 }  // namespace game

@@ -99,6 +99,12 @@ void UnityRewardedVideoCalling::HandleShowResult(kits::ShowResult result) {
         default: return;
     }
     log.info("The ad was successfully shown.");
+    // The flag, the cash and the guns of one video are saved as one commit.
+    engine().prefs().write_together([this] { grant_rewards(); });
+}
+
+void UnityRewardedVideoCalling::grant_rewards() {
+    eng::Log& log = engine().log();
     eng::Prefs& prefs = engine().prefs();
     if (prefname.empty()) log.warn("UnityRewardedVideoCalling", object().path(), "prefname is not set");
     else prefs.set_int(prefname, 1);

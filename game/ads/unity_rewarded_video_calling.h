@@ -52,6 +52,7 @@ private:
     Selection selection() const;
     static void pay_without_screen(const Selection& s);
     void HandleShowResult(kits::ShowResult result);
+    void grant_rewards();
     // Calls the reward's operation on its screen; false when that screen is not there to take it.
     bool grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
 };

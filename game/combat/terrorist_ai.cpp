@@ -23,6 +23,8 @@ constexpr int enemy_indicator_kind = 0;
 constexpr float shot_range = 100;
 // Shots aim this far above the player's position.
 constexpr eng::Vec3 aim_offset{0, 0.5f, 0};
+// Read only where a decision needs it: it costs a walk along the agent's path.
+float remaining_path(const eng::Ref<eng::NavAgent>& agent) { return agent ? agent->remaining_distance() : 0.0f; }
 }  // namespace
 
 void TerroristAI::describe(eng::TypeBuilder<TerroristAI>& t) {
@@ -174,10 +176,9 @@ void TerroristAI::alerted_frame(float dt) {
         head_for_new_spot();
         return;
     }
-    const float remaining = agent ? agent->remaining_distance() : 0.0f;
     switch (_AlertBehave) {
         case AlertBehave::WAYPOINTS:
-            if (remaining >= arrival_distance) {
+            if (remaining_path(agent) >= arrival_distance) {
                 doRun();
                 CanFire = false;
                 return;
@@ -196,7 +197,7 @@ void TerroristAI::alerted_frame(float dt) {
                 doRun();
                 CanFire = false;
                 set_destination_if_changed(player);
-            } else if (remaining >= arrival_distance) {
+            } else if (remaining_path(agent) >= arrival_distance) {
                 doRun();
                 CanFire = false;
                 if (agent && differs(agent->destination(), tempPose)) {
@@ -220,8 +221,7 @@ void TerroristAI::alerted_frame(float dt) {
 void TerroristAI::unalerted_frame(float dt) {
     switch (_StartBehave) {
         case StartBehave::WALKER: {
-            const float remaining = agent ? agent->remaining_distance() : 0.0f;
-            if (remaining >= arrival_distance) {
+            if (remaining_path(agent) >= arrival_distance) {
                 doWalk();
                 return;
             }

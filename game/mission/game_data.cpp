@@ -8,6 +8,7 @@ namespace game {
 
 void GameData::describe(eng::TypeBuilder<GameData>& t) {
     t.name("GameData");
+    t.implements<MissionData>("MissionData");
     t.field("Missions", &GameData::Missions);
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/shared/game_state.h"
-#include "game/mission/level.h"
+#include "game/shared/level.h"
 #include "game/shared/level_events.h"
 #include "platform/engine/all.h"
 #include "platform/player_package.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/mission/level.h"
+#include "game/shared/level.h"
 #include "game/mission/level_desing.h"
 #include "game/shared/level_events.h"
 #include "game/shared/level_selection_flag.h"

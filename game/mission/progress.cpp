@@ -5,16 +5,19 @@
 
 namespace game::progress {
 
+// One commit: a kill part-way must not leave the level open without its reward.
 void save_win(eng::Prefs& prefs, int level_count, int reward) {
-    long long total = prefs.get_int(keys::TotalLevels);
-    long long selected = prefs.get_int(keys::SelectedLevel);
-    if (total - selected == 1) {
-        total += 1;
-        prefs.set_int(keys::TotalLevels, saturate(total));
-        prefs.set_int(keys::unLockLevels, saturate(total + 1));
-        if (level_count != unknown_count && total >= level_count) prefs.set_int(keys::TotalLevels, level_count);
-    }
-    prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + reward));
+    prefs.write_together([&] {
+        long long total = prefs.get_int(keys::TotalLevels);
+        long long selected = prefs.get_int(keys::SelectedLevel);
+        if (total - selected == 1) {
+            total += 1;
+            prefs.set_int(keys::TotalLevels, saturate(total));
+            prefs.set_int(keys::unLockLevels, saturate(total + 1));
+            if (level_count != unknown_count && total >= level_count) prefs.set_int(keys::TotalLevels, level_count);
+        }
+        prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + reward));
+    });
 }
 
 void select_next_level(eng::Prefs& prefs, int level_count) {

@@ -10,7 +10,7 @@ void RecordingIndicator::drop_destroyed() {
 
 void RecordingIndicator::add_target(eng::Object& target, int kind) {
     drop_destroyed();
-    events_.push_back({true, target.path(), kind});
+    record({true, target.path(), kind});
     for (Target& t : targets_)
         if (t.object.get() == &target) {
             t.kind = kind;
@@ -23,7 +23,7 @@ void RecordingIndicator::remove_target(eng::Object& target) {
     drop_destroyed();
     auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object.get() == &target; });
     if (it == targets_.end()) return;
-    events_.push_back({false, target.path(), it->kind});
+    record({false, target.path(), it->kind});
     targets_.erase(it);
 }
 
@@ -32,6 +32,15 @@ std::vector<RecordingIndicator::Target> RecordingIndicator::targets() const {
     for (const Target& t : targets_)
         if (t.object) live.push_back(t);
     return live;
+}
+
+void RecordingIndicator::record(Event e) {
+    // The older half goes at once, so a full recording does not shift on every event.
+    if (events_.size() >= max_kept) {
+        events_dropped_ += events_.size() - max_kept / 2;
+        events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(max_kept / 2));
+    }
+    events_.push_back(std::move(e));
 }
 
 int RecordingIndicator::kind_of(const eng::Object& target) const {

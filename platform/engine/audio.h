@@ -54,7 +54,12 @@ public:
     const std::vector<AudioEvent>& events() const { return events_; }
     // How many times clip was started (one-shots included).
     int started_count(const std::string& clip) const;
-    void clear() { events_.clear(); }
+    void clear() {
+        events_.clear();
+        dropped_ = 0;
+    }
+    // Events recorded before the oldest one kept (since the last clear), so readers can count.
+    std::size_t dropped() const { return dropped_; }
     std::size_t capacity() const { return capacity_; }
     void set_capacity(std::size_t n);
 
@@ -62,7 +67,8 @@ public:
 
 private:
     std::vector<AudioEvent> events_;
-    std::size_t capacity_ = 100000;
+    std::size_t capacity_ = 5000;
+    std::size_t dropped_ = 0;
 };
 
 // The engine's sound service: the log and the listener's volume and mute (the game's sound switch).

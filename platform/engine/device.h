@@ -18,7 +18,9 @@ public:
     std::string application_id = "com.studio.missionshooter";
     std::string product_name = "Mission Shooter";
     Reachability reachability = Reachability::ViaLocalArea;
-    bool running_in_editor() const { return false; }
+    // Set by whoever starts the game inside an editor (and by tests); the headless and desktop games are not.
+    bool in_editor = false;
+    bool running_in_editor() const { return in_editor; }
 
     void vibrate() { ++vibrations_; }
     int vibrations() const { return vibrations_; }

@@ -45,7 +45,7 @@ public:
 
 private:
     std::vector<LogLine> lines_;
-    std::size_t capacity_ = 100000;
+    std::size_t capacity_ = 10000;
     std::function<void(const LogLine&)> sink_;
     // What each speaker has said. Weak keys: a dead speaker's entry is pruned, and its address cannot be
     // taken by a new speaker while the entry holds it.

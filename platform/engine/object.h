@@ -64,17 +64,30 @@ public:
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
-    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        ++pose_changes_;
+    }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = q.normalized();
+        ++pose_changes_;
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        ++pose_changes_;
+    }
     Vec3 position() const;
     Quat rotation() const;
+    // Counts the changes of any object's local pose or parent: whoever read the same count before
+    // knows that no world pose has changed since (the physics sync skips its pose pass then).
+    static std::uint64_t pose_changes() { return pose_changes_; }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
     void set_position(Vec3 world);
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return rotation().euler(); }
     void set_euler_angles(Vec3 degrees) { set_rotation(Quat::from_euler(degrees)); }
+    Vec3 local_euler_angles() const { return local_rotation_.euler(); }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -164,6 +177,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
     int walked_ = 0;  // the engine is walking this object's children or components (IterationGuard)
+    static inline std::uint64_t pose_changes_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 local_position_;

@@ -29,6 +29,12 @@ public:
     // won level's unlock and reward or a purchase's ownership flag and price. Groups may nest; the
     // outermost one commits.
     virtual void write_together(const std::function<void()>& writes) { writes(); }
+
+    // Why some writes are held in memory only (the disk is full, read-only or held by another process),
+    // or "" when every write is saved. Held writes are retried at the next write and by retry_pending.
+    virtual std::string unsaved() const { return {}; }
+    // Called once a frame; a store holding unsaved writes tries again every few seconds.
+    virtual void retry_pending() {}
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // User-interface widgets: texts, images, canvas groups, buttons and sliders. They are models: the
 // headless engine and the tests drive them directly; the desktop front end draws them at their "rect"
 // and turns pointer input into click() and set_value().
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,11 +16,16 @@
 
 namespace eng {
 
-// A picture as widgets refer to it: its asset name and its size in pixels.
+// A picture as widgets refer to it: its asset name and its size in pixels. A picture made while the
+// game runs (a download) also carries its pixels, which the front end draws instead of the asset.
 struct Sprite {
     std::string name;
     float width = 0;
     float height = 0;
+    // Where the picture is pinned, as fractions of its size from the bottom left.
+    Vec2 pivot{0.5f, 0.5f};
+    // RGBA, 8 bits per channel, rows from the top: width × height × 4 bytes; empty for an asset.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
 
     // From {"width": w, "height": h}; both optional, non-negative. nullptr with error for bad data.
     static std::shared_ptr<const Sprite> parse(const std::string& name, const Value& v, std::string& error);
@@ -93,6 +99,10 @@ private:
 // Every canvas group on object and above it lets input through: interactable and blocking pointer input.
 // Disabled groups do not count.
 bool groups_allow_input(const Object& object);
+// Why a widget would not take a person's touch ("its object is not active", "it is disabled", "it is not
+// interactable", "a canvas group above it does not let input through"), or "" when it would. The
+// automation driver and the desktop front end both judge pointer input by this.
+std::string input_refusal(const Component& widget, bool interactable);
 // The product of the alphas of the enabled canvas groups on object and above it.
 float group_alpha(const Object& object);
 

@@ -45,4 +45,93 @@ TEST(CheckContent, EveryProblemIsPrintedAndTheRunFails) {
     fs::remove_all(dir);
 }
 
+// Looks are scene data like any component: every shape and field form is accepted, and a wrong shape
+// or an unknown texture is a problem naming the field.
+TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "check_content_looks_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
+    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    for (const char* scene : {"Startup", "MainMenu", "Loading 1", "CutScene"})
+        write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    write("scenes/RuinsGame.json", R"({"objects": [
+      {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Lighting", "fields": {"fog_start": 10, "fog_end": 90}}]},
+      {"name": "Eye", "components": [{"type": "Camera", "fields": {"field_of_view": 70, "priority": 2}}]},
+      {"name": "Ground", "components": [{"type": "Look", "fields": {"shape": "plane", "size": [90, 0, 90],
+        "color": [0.4, 0.5, 0.3], "texture": "grass", "texture_repeat": [30, 30]}}]},
+      {"name": "Ball", "components": [{"type": "Look", "fields": {"shape": "sphere", "center": [0, 1, 0], "unlit": true,
+        "color": [1, 1, 0, 0.5]}}]},
+      {"name": "Can", "components": [{"type": "Look", "fields": {"shape": "cylinder"}}, {"type": "Look", "fields": {"shape": "capsule"}}]},
+      {"name": "Crate", "components": [{"type": "Look"}, {"type": "Lifetime", "fields": {"seconds": 0.5}}]}]})");
+    write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Look", "fields": {"shape": "cone"}}]})");
+    write("templates/Bare.json", R"({"name": "Bare", "components": [{"type": "Look", "fields": {"texture": "nowhere"}}]})");
+    write("assets.json", R"({"Sprite": {"grass": {"width": 64, "height": 64}}})");
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(dir.string(), out), 1);
+    std::string d = dir.string();
+    for (const std::string& line : {
+             d + "/templates/Bad.json: object \"Bad\" component \"Look\" field \"shape\": unknown name \"cone\"",
+             d + "/templates/Bare.json: object \"Bare\" component \"Look\" field \"texture\"",
+             std::string("content check of ") + d + ": 5 scenes, 2 templates, 2 problems",
+         })
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+    fs::remove_all(dir);
+}
+
 }  // namespace
+
+// Menu wiring that loads but would silently break a screen is reported with the object's path; a
+// button bound to an operation that does not exist, or a panel without a canvas group, already stops
+// the scene from loading and is reported as such.
+TEST(CheckContent, MenuWiringMistakesAreReported) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "check_content_menu_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
+    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    for (const char* scene : {"Startup", "Loading 1", "CutScene"})
+        write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    write("scenes/MainMenu.json", R"({"objects": [
+      {"name": "Data", "components": [{"type": "GameData", "fields": {"Missions": [{"Levels": [{"reward": 5}]}]}}]},
+      {"name": "Menu", "components": [{"type": "UIManager", "fields": {
+        "Menues": ["Main/MainMenu", "Main/LevelSelection", "Main/Settings", "Main/ExitMenu"],
+        "LevelParent": "Levels", "LevelsList": ["Levels/A", "Levels/B"], "lockButtons": []}}]},
+      {"name": "Main", "children": [
+        {"name": "MainMenu", "components": [{"type": "CanvasGroup"}]}, {"name": "LevelSelection", "components": [{"type": "CanvasGroup"}]},
+        {"name": "Settings", "components": [{"type": "CanvasGroup"}]}, {"name": "ExitMenu", "components": [{"type": "CanvasGroup"}]}]},
+      {"name": "Levels", "children": [
+        {"name": "A", "components": [{"type": "Button", "fields": {"on_click": [{"target": null, "operation": "SelectLevel"}]}}]},
+        {"name": "B", "components": [{"type": "Button"}]}, {"name": "Extra"}]},
+      {"name": "Shop", "components": [{"type": "StoreUIManager", "fields": {"Submenues": ["Main/MainMenu"],
+        "totalPurchaseables": [{"ProductID": "rifle", "buyLocalBtn": "Levels/B"}, {"ProductID": "mp5", "LocalValue": -1, "buyLocalBtn": "Levels/B"}]}}]}]})");
+    write("scenes/RuinsGame.json", R"({"objects": [
+      {"name": "Menu", "components": [{"type": "UIManager", "fields": {"Menues": ["Panel"]}}]},
+      {"name": "Panel"},
+      {"name": "Go", "components": [{"type": "Button", "fields": {"on_click": [{"target": "Menu", "component": "UIManager", "operation": "Fly"}]}}]}]})");
+    write("assets.json", "{}");
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(dir.string(), out), 1);
+    const std::string menu = dir.string() + "/scenes/MainMenu.json: ", level = dir.string() + "/scenes/RuinsGame.json: ";
+    for (const std::string& line : {
+             menu + "Button on \"Levels/A\": a click bound to \"SelectLevel\" has no target object",
+             menu + "UIManager on \"Menu\": Menues has no panel \"Store\", which the menu opens by name",
+             menu + "UIManager on \"Menu\": LevelsList has 2 entries; the code indexes 10",
+             menu + "UIManager on \"Menu\": lockButtons has 0 entries; the code indexes 1",
+             menu + "UIManager on \"Menu\": 2 level buttons, but the mission has 1 levels",
+             menu + "StoreUIManager on \"Shop\": Submenues has no \"GunStore\", which the store opens at start-up",
+             menu + "StoreUIManager on \"Shop\": totalPurchaseables[0] has the item id \"rifle\", which the store does not sell",
+             menu + "StoreUIManager on \"Shop\": totalPurchaseables[1] has the negative price -1",
+             menu + "StoreUIManager on \"Shop\": totalPurchaseables[1] (\"mp5\"): no object is tagged \"gun2\"",
+             level + "object \"Menu\" component \"UIManager\" field \"Menues[0]\": object \"Panel\" has no component",
+             level + "object \"Go\" component \"Button\" field \"on_click[0]\": UIManager has no operation \"Fly\"",
+         })
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+    fs::remove_all(dir);
+}

@@ -1,6 +1,7 @@
 // The device's network and the sandbox ad networks as a script configures them; a configuration with
 // one bad key changes nothing.
 #include "tests/app/driver_fixture.h"
+#include "tests/kits/loopback_server.h"
 
 namespace driver_test {
 namespace {
@@ -25,6 +26,35 @@ TEST_F(DriverTest, ScriptsConfigureReachabilityAndTheAdNetworks) {
     result(R"({"cmd": "ads", "network": "admob", "expect_error": "one of chartboost, audience, applovin"})");
     result(R"({"cmd": "ads", "fill": "never", "expect_error": "say which \"network\""})");
     result(R"({"cmd": "ads", "expect": {"chartboost": {"fill": "fails"}, "custom": {"fill": "fills"}}})");
+}
+
+TEST_F(DriverTest, ScriptsPointTheCrossPromotionServerAtTheirOwnServerAndReadTheRequests) {
+    web_test::LoopbackServer server;
+    server.server.Get("/scrape/data", [&](const httplib::Request& r, httplib::Response& res) {
+        server.note(r);
+        res.set_content(R"({"pakagenname": "com.maker.other"})", "application/json");
+    });
+    server.start();
+    const std::string address = server.address();
+    // Refused before anything is set: only this machine, and the build setting's own form.
+    result(R"({"cmd": "web", "server": "http://promo.example.com", "expect_error": "must be on this machine"})");
+    result(R"({"cmd": "web", "server": "ftp://127.0.0.1", "expect_error": "cross_promotion_server"})");
+    result(R"({"cmd": "web", "server": ")" + address + R"(/x", "expect_error": "without a path"})");
+    result(R"({"cmd": "web", "server": "http://localhost.evil.com", "expect_error": "must be on this machine"})");
+    result(R"({"cmd": "web", "wait": 61, "expect_error": "wait"})");
+    result(R"({"cmd": "web", "server": ")" + address + R"(", "expect": {"server": ")" + address + R"(", "requests": []}})");
+
+    result(R"({"cmd": "load", "file": ")" + std::string(SHOOTER_SOURCE_DIR) + R"(/tests/app/driver_scripts/promo.json"})");
+    result(R"({"cmd": "step", "frames": 1})");
+    result(R"({"cmd": "read", "path": "Promo/Label", "expect": {"active": false}})");
+    result(R"({"cmd": "web", "wait": 10, "expect": {"settled": true}})");
+    result(R"({"cmd": "step", "frames": 2})");  // the answer arrives, then the banner's routine reads it
+    result(R"({"cmd": "read", "path": "Promo/Label", "expect": {"active": true}})");
+    result(R"({"cmd": "web", "expect": {"in_flight": 0, "requests": [{"url": ")" + address +
+           R"(/scrape/data", "body": "text", "done": true, "ok": true, "status": 200}]}})");
+    EXPECT_EQ(server.paths(), std::vector<std::string>{"/scrape/data"});
+    result(R"({"cmd": "click", "path": "Promo/Close"})");
+    result(R"({"cmd": "urls", "expect": []})");
 }
 
 }  // namespace

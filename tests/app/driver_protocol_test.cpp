@@ -39,7 +39,7 @@ TEST_F(DriverTest, BadCommandsSayWhatWasWrongAndChangeNothing) {
         {R"({"cmd": "call", "path": "Manager", "component": "GameManager", "op": "GamePause"})",
          R"(GameManager has no operation "GamePause" (it has: setPlayerHealth)"},
         {R"({"cmd": "scene", "expect": {}, "expect_error": "x"})", "not both"},
-        {R"({"cmd": "web", "path": "/scrape/data"})", "web access is not available in this build"},
+        {R"({"cmd": "web", "path": "/scrape/data"})", R"(unknown key "path" for web)"},
     };
     for (auto& c : cases) EXPECT_NE(error_of(c.line).find(c.error), std::string::npos) << c.line;
     EXPECT_EQ(engine().clock().frame, frame);

@@ -21,6 +21,8 @@ TEST_F(DriverTest, StepsRunTheFramesTheyName) {
         const char* line;
         long long frames;
     } cases[] = {
+        {R"({"cmd": "step", "seconds": 0})", 0},  // first, while the clock still reads 0
+        {R"({"cmd": "step", "real_seconds": 0})", 0},
         {R"({"cmd": "step", "frames": 3})", 3},
         {R"({"cmd": "step", "frames": 0})", 0},
         {R"({"cmd": "step", "seconds": 0.5, "dt": 0.1})", 5},

@@ -42,10 +42,27 @@ TEST(Options, ParsesSettingOverridesAndTheContentCheck) {
     EXPECT_EQ(o->settings, (app::SettingOverrides{{"store_host", "a.example"}, {"scenes", "A,B=C"}}));
 }
 
+TEST(Options, ParsesTheWindowOptions) {
+    std::string error;
+    auto o = app::parse_options({"--size", "800x600", "--fullscreen", "--screenshot", "shot.png", "--frames", "3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->headless);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    EXPECT_TRUE(o->fullscreen);
+    EXPECT_EQ(o->screenshot, "shot.png");
+    auto d = app::parse_options({}, error);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->width, 1280);
+    EXPECT_EQ(d->height, 720);
+}
+
 TEST(Options, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seconds", "nan"},
         {"--frame-time", "0"}, {"--frame-time", "5"}, {"--bogus"}, {"--set"}, {"--set", "store_host"}, {"--set", "=x"},
+        {"--size", "800"}, {"--size", "10x10"}, {"--size", "800x"}, {"--size", "x600"}, {"--size", "99999x600"},
+        {"--screenshot"}, {"--screenshot", ""}, {"--screenshot", "a.png", "--headless"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -177,4 +177,28 @@ TEST_F(Bodies, ScaleAndFieldChangesReshapeColliders) {
     EXPECT_FALSE(physics.ray_cast({0, 0, 0}, {0, 0, 1}));
 }
 
+// A body thrown so hard that its position overflows: it leaves the simulation with one log line, keeps
+// its last finite pose, and the bodies around it carry on untouched. Sizes beyond the world are clamped.
+TEST_F(Bodies, ABodyThatStopsBeingFiniteIsTakenOutAlone) {
+    ground();
+    eng::Object* wild = ball("wild", {0, 1, 0});
+    body(wild, false)->velocity = {3e38f, 3e38f, 0};
+    eng::Object* calm = ball("calm", {3, 2, 0});
+    body(calm);
+    eng::Object* huge = box("huge", {0, -50, 0}, {3e38f, 1, 1});  // no shape of infinite bounds
+    steps(200);
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    EXPECT_TRUE(finite(wild->position()));
+    EXPECT_TRUE(finite(calm->position()));
+    EXPECT_NEAR(calm->position().y, 0.5f, 0.05f);  // came to rest on the ground
+    int taken_out = 0;
+    for (auto& l : engine.log().lines()) taken_out += l.text.find("taken out of the simulation") != std::string::npos;
+    EXPECT_EQ(taken_out, 1);
+    EXPECT_TRUE(logged("at most 100000"));
+    auto hit = physics.ray_cast({3, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), calm);
+    (void)huge;
+}
+
 }  // namespace

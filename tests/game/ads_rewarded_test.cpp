@@ -8,6 +8,7 @@
 #include "ads_test_support.h"
 #include "game/ads/unity_rewarded_video_calling.h"
 #include "game/ads/video_tasks.h"
+#include "tests/game/watched_prefs.h"
 
 namespace {
 
@@ -120,6 +121,16 @@ TEST_F(ThreadedRewardedVideo, SelectionsWaitForAFinishedVideoThatGrantsThemAllIn
         EXPECT_EQ(any_selected, c.results.back() != R::Finished) << c.what;
         watch(R::Finished);  // clears what a case left selected
     }
+}
+
+TEST_F(ThreadedRewardedVideo, AFinishedVideosRewardsAreOneCommit) {
+    auto watched_prefs = std::make_unique<watched::WatchedPrefs>();
+    watched::WatchedPrefs& prefs = *watched_prefs;
+    engine.set_prefs(std::move(watched_prefs));
+    ASSERT_TRUE(video->call("menuVideos"));
+    watch(kits::ShowResult::Finished);
+    ASSERT_EQ(prefs.commits.size(), 1u);
+    EXPECT_EQ(prefs.commits[0], (std::vector<std::string>{"WatchedVideo", "TotalCash"}));
 }
 
 TEST_F(ThreadedRewardedVideo, LogLinesOfTheThreeOutcomes) {

@@ -9,6 +9,7 @@
 #include "game/mission/gameplay_controller.h"
 #include "game/mission/progress.h"
 #include "platform/engine/ui.h"
+#include "tests/game/watched_prefs.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ using game::progress::unknown_count;
 
 std::unique_ptr<eng::Prefs> fresh_prefs() {
     return eng::open_prefs(":memory:", [](const std::string& line) { ADD_FAILURE() << line; });
+}
+
+// A kill between the unlock and the reward must not keep one without the other.
+TEST(Progress, AWinIsOneCommit) {
+    watched::WatchedPrefs prefs;
+    prefs.set_int("TotalLevels", 1);
+    prefs.commits.clear();
+    game::progress::save_win(prefs, 4, 100);
+    ASSERT_EQ(prefs.commits.size(), 1u);
+    EXPECT_EQ(prefs.commits[0], (std::vector<std::string>{"TotalLevels", "unLockLevels", "TotalCash"}));
 }
 
 TEST(Progress, WinUnlocksOnlyTheLevelAfterTheHighestOpenOneAndAlwaysPays) {

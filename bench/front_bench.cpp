@@ -1,0 +1,82 @@
+// The desktop front end's frame at 1280 x 720: the shipped level with every enemy alerted, and a small
+// interface-only scene. One iteration is one whole frame (events, the engine, sound, world and interface
+// drawing, presenting) with vsync off. Needs a display; under Mesa's software renderer run it as
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
+// Counters: draw_calls (the world, batched: one call per primitive, picture and blending), ui_draw_calls
+// (Dear ImGui's, one per clip rect and picture) and instances per frame.
+//   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
+#include <benchmark/benchmark.h>
+
+#include "app/content.h"
+#include "app/desktop.h"
+#include "app/session.h"
+#include "front/frontend.h"
+#include "platform/engine/all.h"
+
+namespace {
+
+std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
+    front::FrontOptions o;
+    o.assets_dir = assets;
+    o.vsync = false;
+    o.warn = [](const std::string&) {};
+    std::string error;
+    return front::Frontend::open(o, error);
+}
+
+void BM_LevelFrameAllAlerted(benchmark::State& state) {
+    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    app::Options options;
+    options.scene = "RuinsGame";
+    options.prefs_path = ":memory:";
+    std::string error;
+    auto session = app::Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng::Engine& e = session->engine();
+    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+    if (auto* close = e.find("Canvas/Objective/Close"))
+        if (auto* b = close->get_component<eng::Button>()) b->click();
+    int alerted = 0;
+    for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier"))
+        alerted += soldier->send("setAlert");
+    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    for (auto _ : state) window->frame(e, 1.0f / 60);
+    state.counters["draw_calls"] = window->draw_calls();
+    state.counters["ui_draw_calls"] = window->ui_draw_calls();
+    state.counters["instances"] = static_cast<double>(window->instances());
+    state.counters["alerted"] = alerted;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    session.reset();
+}
+BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_InterfaceFrame(benchmark::State& state) {
+    const std::string fixture = std::string(SHOOTER_ASSETS_DIR) + "/../tests/front/fixtures";
+    auto window = open_window(fixture);
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    eng::Engine e;
+    window->install(e);
+    app::install_content(e, fixture);
+    e.set_build_list({"Buttons"});
+    e.load_scene("Buttons");
+    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+    for (auto _ : state) window->frame(e, 1.0f / 60);
+    state.counters["draw_calls"] = window->draw_calls();
+    state.counters["ui_draw_calls"] = window->ui_draw_calls();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

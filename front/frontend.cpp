@@ -1,0 +1,253 @@
+#include "front/frontend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "front/pictures.h"
+#include "front/pointer.h"
+#include "front/renderer.h"
+#include "front/ui_view.h"
+#include "front/world_view.h"
+#include "platform/engine/look.h"
+
+namespace front {
+
+bool save_png(const Capture& c, const std::string& path, std::string& error) {
+    if (c.width <= 0 || c.height <= 0 || c.rgba.size() != static_cast<std::size_t>(c.width) * c.height * 4) {
+        error = "no picture to save";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+Capture read_back(int width, int height) {
+    Capture c;
+    c.width = width;
+    c.height = height;
+    c.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, c.rgba.data());
+    // OpenGL's rows run bottom up.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* a = &c.rgba[static_cast<std::size_t>(y) * row];
+        unsigned char* b = &c.rgba[static_cast<std::size_t>(height - 1 - y) * row];
+        std::copy(a, a + row, swap.data());
+        std::copy(b, b + row, a);
+        std::copy(swap.begin(), swap.end(), b);
+    }
+    for (std::size_t i = 3; i < c.rgba.size(); i += 4) c.rgba[i] = 255;  // the window has no see-through pixels
+    return c;
+}
+
+std::string timestamp_name() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, "screenshot-%Y%m%d-%H%M%S", &tm);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return std::string(text) + "-" + std::to_string(ms) + ".png";
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::string& error) {
+    auto f = std::unique_ptr<Frontend>(new Frontend());
+    f->options_ = options;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are fingers, not a second mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError() +
+                    " (no display? run with --headless to play without a window)";
+            return nullptr;
+        }
+        std::atexit(SDL_Quit);
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    f->window_ = SDL_CreateWindow("Mission Shooter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+    if (!f->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError() +
+                " (no display? run with --headless to play without a window)";
+        return nullptr;
+    }
+    f->context_ = SDL_GL_CreateContext(f->window_);
+    if (!f->context_) {
+        error = std::string("this display offers no OpenGL 3.3 core context (") + SDL_GetError() +
+                "); the game needs OpenGL 3.3, or run with --headless";
+        return nullptr;
+    }
+    if (const int version = epoxy_gl_version(); version < 33) {
+        error = "this display offers OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                "; the game needs OpenGL 3.3, or run with --headless";
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    f->renderer_ = make_gl_renderer(error);
+    if (!f->renderer_) return nullptr;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    f->imgui_ready_ = ImGui_ImplSDL2_InitForOpenGL(f->window_, f->context_) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!f->imgui_ready_) {
+        error = "cannot start the interface drawing on this OpenGL";
+        return nullptr;
+    }
+    std::string font_error;
+    f->font_ = load_font(options.font_path, 48, font_error);
+    if (!font_error.empty()) f->warn(font_error);
+
+    auto warn = [raw = f.get()](const std::string& m) { raw->warn(m); };
+    f->pictures_ = std::make_unique<Pictures>(options.assets_dir + "/pictures", warn);
+    f->mixer_ = std::make_unique<Mixer>(options.assets_dir + "/clips", warn);
+    if (std::string audio_error; !f->mixer_->open(audio_error)) f->warn(audio_error);
+    f->voice_ = std::make_unique<EspeakVoice>(*f->mixer_, warn);
+    f->input_ = std::make_unique<PointerInput>([raw = f.get()] {
+        if (raw->hooks_.back) raw->hooks_.back();
+    });
+    int w = 0, h = 0;
+    SDL_GetWindowSize(f->window_, &w, &h);
+    f->canvas_ = {static_cast<float>(w), static_cast<float>(h)};
+    f->last_counter_ = SDL_GetPerformanceCounter();
+    f->focused_ = (SDL_GetWindowFlags(f->window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return f;
+}
+
+Frontend::~Frontend() {
+    voice_.reset();  // its thread feeds the mixer
+    mixer_.reset();
+    if (imgui_ready_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    pictures_.reset();
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    // SDL's video stays up until the process ends: opening the X display again right after closing it
+    // can fail on a busy server, and a later window (tests, tools) needs it again.
+}
+
+void Frontend::warn(const std::string& message) {
+    warnings_.push_back(message);
+    if (options_.warn) options_.warn(message);
+    else std::cerr << "warning: " << message << '\n';
+}
+
+void Frontend::install(eng::Engine& engine) {
+    engine.add_system(std::make_unique<DesktopSpeech>(*voice_, *mixer_));
+    engine.input().set_screen_size({reference_width, reference_height});
+    vibrations_seen_ = engine.device().vibrations();
+}
+
+bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_counter_ = now;
+    if (seconds < 0) seconds = static_cast<float>(std::min(measured, 0.1));
+
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        else if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focused_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+                // Only a window that had the focus can lose it: X servers without a window manager report
+                // a loss to a window that never had it.
+                focused_ = false;
+                input_->release_all(engine);
+                if (hooks_.pause) hooks_.pause();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                canvas_ = {static_cast<float>(std::max(1, e.window.data1)), static_cast<float>(std::max(1, e.window.data2))};
+            }
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+            screenshot_requested_ = true;
+        } else {
+            input_->handle(engine, e, canvas_);
+        }
+    }
+    input_->publish(engine);
+    engine.advance(seconds);
+
+    if (engine.device().vibrations() != vibrations_seen_) {
+        vibrations_seen_ = engine.device().vibrations();
+        shake_until_ = engine.clock().real_time + 0.3;
+    }
+    const eng::Object* eye = eng::view_object(engine);
+    mixer_->update(engine, eye ? eye->position() : eng::Vec3{});
+
+    draw(engine);
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    if (capture || screenshot_requested_) {
+        Capture c = read_back(pw, ph);
+        if (screenshot_requested_) {
+            screenshot_requested_ = false;
+            std::error_code ec;
+            if (!options_.screenshot_dir.empty()) std::filesystem::create_directories(options_.screenshot_dir, ec);
+            const std::string path = (options_.screenshot_dir.empty() ? std::string(".") : options_.screenshot_dir) + "/" +
+                                     timestamp_name();
+            std::string error;
+            if (save_png(c, path, error)) std::cerr << "front: screenshot saved to " << path << '\n';
+            else warn("front: screenshot not saved: " + error);
+        }
+        if (capture) *capture = std::move(c);
+    }
+    SDL_GL_SwapWindow(window_);
+    return open && !engine.device().quit_requested();
+}
+
+void Frontend::draw(const eng::Engine& engine) {
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    ViewShake shake;
+    shake.until = shake_until_;
+    const WorldFrame world = gather_world(engine, *pictures_, ph > 0 ? static_cast<float>(pw) / static_cast<float>(ph) : 1, shake);
+    renderer_->draw(world, pw, ph);
+    draw_calls_ = renderer_->draw_calls();
+    instances_ = world.instances.size();
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(), input_->pressed());
+    ImGui::Render();
+    ImDrawData* ui = ImGui::GetDrawData();
+    ui_draw_calls_ = 0;
+    for (int i = 0; i < ui->CmdListsCount; ++i) ui_draw_calls_ += ui->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(ui);
+}
+
+}  // namespace front

@@ -1,0 +1,215 @@
+#include "front/pointer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "kits/ads/sandbox_ad_view.h"
+#include "platform/engine/ui.h"
+#include "platform/touch_input.h"
+
+namespace front {
+
+namespace {
+
+// The widget a finger pressed at p lands on: the topmost (latest loaded) button, slider or joystick
+// whose rect holds p and whose object is active.
+eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p) {
+    const auto& objects = engine.objects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        eng::Object* o = *it;
+        if (!o->active_in_hierarchy() || o->destroying()) continue;
+        for (auto c = o->components().rbegin(); c != o->components().rend(); ++c) {
+            eng::Component* w = c->get();
+            if (!w->enabled() || w->destroy_pending()) continue;
+            if (auto* b = dynamic_cast<eng::Button*>(w); b && b->rect.contains(p)) return b;
+            if (auto* s = dynamic_cast<eng::Slider*>(w); s && s->rect.contains(p)) return s;
+            if (auto* j = dynamic_cast<kits::Joystick*>(w); j && j->activated && j->rect.contains(p)) return j;
+        }
+    }
+    return nullptr;
+}
+
+bool takes_input(eng::Engine& engine, const eng::Component& w) {
+    if (kits::sandbox_ad_showing(engine) && !w.object().get_component_in_parent<kits::SandboxAdView>()) return false;
+    if (auto* b = dynamic_cast<const eng::Button*>(&w)) return eng::input_refusal(*b, b->interactable).empty();
+    if (auto* s = dynamic_cast<const eng::Slider*>(&w)) return eng::input_refusal(*s, s->interactable).empty();
+    return eng::input_refusal(w, true).empty();
+}
+
+void slide(eng::Slider& s, eng::Vec2 p) {
+    if (s.rect.width > 0) s.set_normalized_value(eng::clamp01((p.x - s.rect.x) / s.rect.width));
+}
+
+int stick_key(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_a: case SDLK_LEFT: return 0;
+        case SDLK_d: case SDLK_RIGHT: return 1;
+        case SDLK_w: case SDLK_UP: return 2;
+        case SDLK_s: case SDLK_DOWN: return 3;
+        default: return -1;
+    }
+}
+
+std::string key_name(SDL_Keycode k) {
+    std::string name = SDL_GetKeyName(k);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+}  // namespace
+
+int PointerInput::touch_id(SDL_FingerID finger) {
+    auto [it, added] = touch_ids_.try_emplace(finger, next_touch_id_);
+    if (added) ++next_touch_id_;
+    return it->second;
+}
+
+bool PointerInput::handle(eng::Engine& engine, const SDL_Event& e, const Canvas& canvas) {
+    auto window_point = [&](float x, float y) { return canvas.to_canvas({x, y}); };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN) press(engine, 0, window_point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            else lift(engine, 0, window_point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), false);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            move(engine, 0, window_point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions come normalised to the window.
+            const eng::Vec2 at = window_point(e.tfinger.x * canvas.window_width, e.tfinger.y * canvas.window_height);
+            const int id = touch_id(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) press(engine, id, at);
+            else if (e.type == SDL_FINGERMOTION) move(engine, id, at);
+            else {
+                lift(engine, id, at, false);
+                touch_ids_.erase(e.tfinger.fingerId);
+            }
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (int k = stick_key(e.key.keysym.sym); k >= 0) {
+                stick_keys_[k] = down;
+                return true;
+            }
+            if (e.key.keysym.sym == SDLK_F12) return false;  // the front end's own key
+            engine.input().set_key(key_name(e.key.keysym.sym), down);
+            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE && back_) back_();
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
+    if (fingers_.contains(id)) return;
+    Finger f;
+    f.touch = {id, eng::TouchPhase::Began, at, {}};
+    if (eng::Component* w = widget_at(engine, at)) {
+        // The topmost widget takes the finger, or stops it if it takes no input now.
+        if (takes_input(engine, *w)) {
+            f.widget = w;
+            if (auto* s = dynamic_cast<eng::Slider*>(w)) slide(*s, at);
+            if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->drag_to(at);
+        }
+    } else if (at.x >= engine.input().screen_size().x * 0.5f && !kits::sandbox_ad_showing(engine)) {
+        f.pad = true;
+    }
+    fingers_[id] = f;
+}
+
+void PointerInput::move(eng::Engine& engine, int id, eng::Vec2 at) {
+    auto it = fingers_.find(id);
+    if (it == fingers_.end() || it->second.lifted) return;
+    Finger& f = it->second;
+    f.moved = f.moved + (at - f.touch.position);
+    f.touch.position = at;
+    if (f.touch.phase != eng::TouchPhase::Began) f.touch.phase = eng::TouchPhase::Moved;
+    if (eng::Component* w = f.widget.get()) {
+        if (auto* s = dynamic_cast<eng::Slider*>(w); s && takes_input(engine, *s)) slide(*s, at);
+        if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->drag_to(at);
+    }
+}
+
+void PointerInput::lift(eng::Engine& engine, int id, eng::Vec2 at, bool canceled) {
+    auto it = fingers_.find(id);
+    if (it == fingers_.end() || it->second.lifted) return;
+    Finger& f = it->second;
+    f.moved = f.moved + (at - f.touch.position);
+    f.touch.position = at;
+    f.touch.phase = canceled ? eng::TouchPhase::Canceled : eng::TouchPhase::Ended;
+    f.lifted = true;
+    if (eng::Component* w = f.widget.get()) {
+        // A click counts where the finger lifts inside the button it pressed, and the button still takes it.
+        if (auto* b = dynamic_cast<eng::Button*>(w); b && !canceled && b->rect.contains(at) && takes_input(engine, *b))
+            b->click();
+        if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->release();
+    }
+}
+
+void PointerInput::release_all(eng::Engine& engine) {
+    for (auto& [id, f] : fingers_)
+        if (!f.lifted) lift(engine, id, f.touch.position, true);
+    std::fill(std::begin(stick_keys_), std::end(stick_keys_), 0);
+    for (const char* k : {"space", "escape", "left shift", "return"}) engine.input().set_key(k, false);
+}
+
+const eng::Component* PointerInput::pressed() const {
+    for (auto& [id, f] : fingers_)
+        if (!f.lifted && f.widget) return f.widget.get();
+    return nullptr;
+}
+
+void PointerInput::publish(eng::Engine& engine) {
+    std::vector<eng::Touch> touches;
+    eng::Vec2 pad_delta;
+    bool pad_held = false;
+    bool stick_by_finger = false;
+    for (auto& [id, f] : fingers_) {
+        f.touch.delta = f.moved;
+        touches.push_back(f.touch);
+        if (f.pad) {
+            pad_delta = pad_delta + f.moved;
+            pad_held = pad_held || !f.lifted;
+        }
+        if (!f.lifted && dynamic_cast<kits::Joystick*>(f.widget.get())) stick_by_finger = true;
+    }
+    engine.input().set_touches(std::move(touches));
+    // Lifted fingers are reported once with their last phase; held ones go on as stationary.
+    std::erase_if(fingers_, [](const auto& entry) { return entry.second.lifted; });
+    for (auto& [id, f] : fingers_) {
+        f.moved = {};
+        f.touch.phase = eng::TouchPhase::Stationary;
+    }
+
+    if (auto* pad = engine.find_component<kits::TouchPad>()) {
+        if (pad_held || pad_delta.length() > 0) {
+            pad->set_axes(pad_delta.x, pad_delta.y);
+            pad_dragging_ = true;
+        } else if (pad_dragging_) {
+            pad->release();
+            pad_dragging_ = false;
+        }
+    }
+    if (stick_by_finger) return;
+    const float h = static_cast<float>(stick_keys_[1] - stick_keys_[0]);
+    const float v = static_cast<float>(stick_keys_[2] - stick_keys_[3]);
+    if (auto* stick = engine.find_component<kits::Joystick>()) {
+        if (h != 0 || v != 0) {
+            stick->set_axes(h, v);
+            stick_by_keys_ = true;
+        } else if (stick_by_keys_) {
+            stick->release();
+            stick_by_keys_ = false;
+        }
+    }
+}
+
+}  // namespace front

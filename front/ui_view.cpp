@@ -1,0 +1,172 @@
+#include "front/ui_view.h"
+
+#include <imgui.h>
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "kits/ads/sandbox_ad_view.h"
+#include "platform/engine/ui.h"
+#include "platform/touch_input.h"
+
+namespace front {
+
+ImFont* load_font(const std::string& path, float pixel_size, std::string& error) {
+    ImGuiIO& io = ImGui::GetIO();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
+    if (!in.is_open() && bytes.empty()) {
+        error = "front: font " + path + " cannot be read; using the built-in font";
+    } else if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset) ||
+               stbtt_FindGlyphIndex(&info, 'A') == 0) {
+        error = "front: " + path + " is not a usable TrueType font; using the built-in font";
+    } else {
+        ImFontConfig config;
+        config.OversampleH = 1;
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), pixel_size, &config)) return f;
+        error = "front: font " + path + " cannot be loaded; using the built-in font";
+    }
+    return io.Fonts->AddFontDefault();
+}
+
+namespace {
+
+ImU32 colour(eng::Color c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(
+        {eng::clamp01(c.r), eng::clamp01(c.g), eng::clamp01(c.b), eng::clamp01(c.a) * eng::clamp01(alpha)});
+}
+
+struct Box {
+    ImVec2 min, max;
+};
+
+Box window_box(const Canvas& canvas, const eng::ScreenRect& r) {
+    const eng::Vec2 top_left = canvas.to_window({r.x, r.y + r.height});
+    const eng::Vec2 bottom_right = canvas.to_window({r.x + r.width, r.y});
+    return {{top_left.x, top_left.y}, {bottom_right.x, bottom_right.y}};
+}
+
+bool drawable(const eng::ScreenRect& r) { return r.width > 0 && r.height > 0; }
+
+// A button's label: the text of a child object, if it has one; otherwise its object's name, unless the
+// object shows a text of its own.
+std::string label_of(const eng::Button& b) {
+    for (const eng::Object* child : b.object().children())
+        if (child->active_in_hierarchy())
+            if (child->get_component<eng::Text>()) return "";
+    if (b.object().get_component<eng::Text>() || b.object().get_component<eng::Image>()) return "";
+    return b.object().name();
+}
+
+void draw_text(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng::Text& t, float alpha) {
+    if (t.text.empty() || !drawable(t.rect)) return;
+    const Box box = window_box(canvas, t.rect);
+    const float size = std::max(1.0f, t.font_size * canvas.scale_y());
+    const float wrap = box.max.x - box.min.x;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, t.text.c_str());
+    // Centred in its rect, as the scenes' labels and counters are laid out.
+    const ImVec2 at{box.min.x + std::max(0.0f, (wrap - extent.x) * 0.5f),
+                    box.min.y + std::max(0.0f, (box.max.y - box.min.y - extent.y) * 0.5f)};
+    list.PushClipRect(box.min, box.max, true);
+    list.AddText(font, size, at, colour(t.color, alpha), t.text.c_str(), nullptr, wrap);
+    list.PopClipRect();
+}
+
+void draw_image(ImDrawList& list, Pictures& pictures, const Canvas& canvas, const eng::Image& img, float alpha) {
+    if (!drawable(img.rect)) return;
+    Box box = window_box(canvas, img.rect);
+    const float fill = img.fill_amount();
+    if (fill <= 0) return;
+    const float right = box.min.x + (box.max.x - box.min.x) * fill;  // bars fill from the left
+    const eng::Sprite* sprite = img.shown_sprite();
+    const unsigned texture = sprite ? pictures.get(*sprite).texture : 0;
+    if (texture) {
+        // Pictures are stored bottom row first.
+        list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), box.min, {right, box.max.y},
+                      {0, 1}, {fill, 0}, colour(img.color, alpha));
+    } else {
+        list.AddRectFilled(box.min, {right, box.max.y}, colour(img.color, alpha));
+    }
+}
+
+void draw_button(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng::Button& b, float alpha, bool pressed) {
+    if (!drawable(b.rect)) return;
+    const Box box = window_box(canvas, b.rect);
+    const bool live = b.accepts_clicks();
+    const bool ad_close = b.object().get_component<kits::SandboxAdView>() != nullptr;
+    const bool has_image = b.object().get_component<eng::Image>() != nullptr;
+    const float rounding = 8 * canvas.scale_y();
+    if (!has_image) {
+        eng::Color fill = live ? eng::Color{0.16f, 0.32f, 0.55f, 0.92f} : eng::Color{0.3f, 0.3f, 0.3f, 0.7f};
+        list.AddRectFilled(box.min, box.max, colour(fill, alpha), rounding);
+    }
+    if (pressed) list.AddRectFilled(box.min, box.max, colour({0, 0, 0, 0.3f}, alpha), rounding);
+    list.AddRect(box.min, box.max, colour({1, 1, 1, live ? 0.8f : 0.3f}, alpha), rounding, 0, 2 * canvas.scale_y());
+    const std::string label = ad_close ? "X" : label_of(b);
+    if (label.empty()) return;
+    const float size = std::min(box.max.y - box.min.y, 40 * canvas.scale_y()) * 0.8f;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label.c_str());
+    list.PushClipRect(box.min, box.max, true);
+    list.AddText(font, size, {(box.min.x + box.max.x - extent.x) * 0.5f, (box.min.y + box.max.y - extent.y) * 0.5f},
+                 colour({1, 1, 1, 1}, alpha), label.c_str());
+    list.PopClipRect();
+}
+
+void draw_slider(ImDrawList& list, const Canvas& canvas, const eng::Slider& s, float alpha) {
+    if (!drawable(s.rect)) return;
+    const Box box = window_box(canvas, s.rect);
+    const float mid = (box.min.y + box.max.y) * 0.5f;
+    const float half = std::max(2.0f, (box.max.y - box.min.y) * 0.15f);
+    const float x = box.min.x + (box.max.x - box.min.x) * s.normalized_value();
+    list.AddRectFilled({box.min.x, mid - half}, {box.max.x, mid + half}, colour({0.15f, 0.15f, 0.15f, 0.9f}, alpha), half);
+    list.AddRectFilled({box.min.x, mid - half}, {x, mid + half}, colour({0.3f, 0.6f, 0.95f, 1}, alpha), half);
+    list.AddCircleFilled({x, mid}, (box.max.y - box.min.y) * 0.4f, colour({0.95f, 0.95f, 0.95f, 1}, alpha));
+}
+
+void draw_joystick(ImDrawList& list, const Canvas& canvas, const kits::Joystick& j, float alpha) {
+    if (!drawable(j.rect) || !j.activated) return;
+    const Box box = window_box(canvas, j.rect);
+    const ImVec2 centre{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f};
+    const float radius = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
+    list.AddCircleFilled(centre, radius, colour({1, 1, 1, 0.18f}, alpha), 40);
+    list.AddCircle(centre, radius, colour({1, 1, 1, 0.5f}, alpha), 40, 2);
+    const ImVec2 knob{centre.x + j.horizontal() * radius * 0.6f, centre.y - j.vertical() * radius * 0.6f};
+    list.AddCircleFilled(knob, radius * 0.38f, colour({1, 1, 1, 0.55f}, alpha), 32);
+}
+
+}  // namespace
+
+void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font, ImDrawList& list,
+                  const eng::Component* pressed) {
+    for (const eng::Object* o : engine.objects()) {
+        if (!o->active_in_hierarchy() || o->destroying()) continue;
+        const float alpha = eng::group_alpha(*o);
+        if (alpha <= 0) continue;
+        // The test advertisement covers the game; a banner sits on its own strip.
+        if (o->get_component<kits::SandboxAdView>())
+            list.AddRectFilled({0, 0}, {canvas.window_width, canvas.window_height}, colour({0.08f, 0.08f, 0.12f, 0.97f}, 1));
+        else if (o->name() == "SandboxBanner")
+            if (const auto* t = o->get_component<eng::Text>(); t && drawable(t->rect)) {
+                const Box box = window_box(canvas, t->rect);
+                list.AddRectFilled(box.min, box.max, colour({0.95f, 0.85f, 0.2f, 0.95f}, alpha));
+            }
+        for (const auto& c : o->components()) {
+            if (!c->enabled() || c->destroy_pending()) continue;
+            if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) draw_image(list, pictures, canvas, *img, alpha);
+            else if (const auto* b = dynamic_cast<const eng::Button*>(c.get()))
+                draw_button(list, font, canvas, *b, alpha, b == pressed);
+            else if (const auto* s = dynamic_cast<const eng::Slider*>(c.get())) draw_slider(list, canvas, *s, alpha);
+            else if (const auto* j = dynamic_cast<const kits::Joystick*>(c.get())) draw_joystick(list, canvas, *j, alpha);
+        }
+        // Texts go over their object's own image and button.
+        for (const auto* t : o->get_components<eng::Text>())
+            if (t->enabled()) draw_text(list, font, canvas, *t, alpha);
+    }
+}
+
+}  // namespace front

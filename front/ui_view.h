@@ -1,0 +1,25 @@
+#pragma once
+// Draws the engine's widgets through Dear ImGui's draw lists, in load order (later objects on top): images
+// with their picture, tint and fill amount, texts with their size and colour, buttons, sliders, the touch
+// joystick, and the sandbox's test advertisement and banners as the full-screen ad and strips they stand
+// for. Canvas group alpha multiplies into everything below the group.
+#include <string>
+
+#include "front/canvas.h"
+#include "front/pictures.h"
+#include "platform/engine/engine.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace front {
+
+// Loads the interface font into ImGui's atlas: the given TrueType file, or ImGui's own font (with a
+// message in error) when the file is missing or is not a font. Call before the atlas is built.
+ImFont* load_font(const std::string& path, float pixel_size, std::string& error);
+
+// pressed is the widget a finger holds down, drawn darker.
+void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font,
+                  ImDrawList& list, const eng::Component* pressed);
+
+}  // namespace front

@@ -1,0 +1,204 @@
+#include "kits/web/curl_web_access.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <curl/curl.h>
+#include <mutex>
+
+#include "kits/web/picture_decoder.h"
+
+namespace kits {
+
+namespace {
+
+std::once_flag curl_ready;
+
+// Addresses come from a server: shown in the log without control characters and not at any length.
+std::string printable(std::string_view text) {
+    constexpr std::size_t shown = 200;
+    std::string out;
+    for (unsigned char c : text.substr(0, shown)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    if (text.size() > shown) out += "...";
+    return out;
+}
+
+bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::string kib(std::size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
+
+}  // namespace
+
+struct CurlWebAccess::Transfer {
+    Job job;
+    CURL* easy = nullptr;
+    std::size_t cap = 0;
+    std::string body;
+    bool too_big = false;
+    char error[CURL_ERROR_SIZE] = {};
+
+    static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const std::size_t n = size * count;
+        if (n > t->cap - t->body.size()) {
+            t->too_big = true;
+            return 0;  // ends the transfer with a write error
+        }
+        t->body.append(data, n);
+        return n;
+    }
+};
+
+CurlWebAccess::CurlWebAccess(eng::Engine& engine, WebLimits limits) : engine_(engine), limits_(limits) {
+    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                      static_cast<long>(limits_.connections_per_host));
+    thread_ = std::thread([this] { run(); });
+}
+
+CurlWebAccess::~CurlWebAccess() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    thread_.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<const WebRequest> CurlWebAccess::get(std::string url, WebBody body) {
+    auto request = std::make_shared<WebRequest>();
+    request->url = url;
+    request->body = body;
+    requests_.push_back(request);
+    if (requests_.size() > kept_requests) requests_.pop_front();
+
+    // Anything but http and https (file:, ftp:, an empty address) is refused before it is sent.
+    if (!starts_with_nocase(url, "http://") && !starts_with_nocase(url, "https://")) {
+        request->done = true;
+        request->error = url.empty() ? "no address" : "only http and https addresses are fetched";
+        engine_.log().warning("web: GET \"" + printable(url) + "\" refused: " + request->error);
+        return request;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queued_.push_back({std::move(url), body, request});
+        ++in_flight_;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return request;
+}
+
+std::vector<std::shared_ptr<const WebRequest>> CurlWebAccess::requests() const {
+    return {requests_.begin(), requests_.end()};
+}
+
+bool CurlWebAccess::settle(double real_seconds) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, real_seconds)),
+                          [this] { return in_flight_ == 0; });
+}
+
+void CurlWebAccess::start(void* multi, Job job, std::vector<std::unique_ptr<Transfer>>& running) {
+    auto t = std::make_unique<Transfer>();
+    t->cap = job.body == WebBody::Picture ? limits_.picture_bytes : limits_.text_bytes;
+    t->job = std::move(job);
+    CURL* e = t->easy = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits_.redirects));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect_seconds * 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total_seconds * 1000));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_multi_add_handle(static_cast<CURLM*>(multi), e);
+    running.push_back(std::move(t));
+}
+
+void CurlWebAccess::finish(Transfer& t, int curl_code) {
+    const auto code = static_cast<CURLcode>(curl_code);
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    WebRequest outcome;
+    outcome.status = status;
+    if (t.too_big || code == CURLE_FILESIZE_EXCEEDED) {
+        outcome.error = "the body is larger than " + kib(t.cap);
+    } else if (code != CURLE_OK) {
+        outcome.error = t.error[0] ? std::string(t.error) : curl_easy_strerror(code);
+    } else if (status < 200 || status > 299) {
+        outcome.error = "the server answered " + std::to_string(status);
+    } else if (t.job.body == WebBody::Picture) {
+        outcome.picture = decode_picture(t.body, limits_.picture_side, t.job.url, outcome.error);
+        outcome.ok = outcome.picture != nullptr;
+    } else {
+        outcome.text = std::move(t.body);
+        outcome.ok = true;
+    }
+    // The outcome lands on the main thread, where routines read it; nothing here touches the request.
+    eng::Engine* engine = &engine_;
+    engine_.post([request = std::move(t.job.request), outcome = std::move(outcome), engine]() mutable {
+        request->status = outcome.status;
+        request->ok = outcome.ok;
+        request->error = std::move(outcome.error);
+        request->text = std::move(outcome.text);
+        request->picture = std::move(outcome.picture);
+        request->done = true;
+        if (!request->ok)
+            engine->log().warning("web: GET \"" + printable(request->url) + "\" failed: " + printable(request->error));
+    });
+}
+
+void CurlWebAccess::run() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::vector<std::unique_ptr<Transfer>> running;
+    for (;;) {
+        std::vector<Job> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+            fresh.swap(queued_);
+        }
+        for (Job& job : fresh) start(multi, std::move(job), running);
+
+        int still_running = 0;
+        curl_multi_perform(multi, &still_running);
+        int left = 0;
+        std::size_t finished = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            auto it = std::find_if(running.begin(), running.end(), [&](auto& t) { return t->easy == m->easy_handle; });
+            if (it == running.end()) continue;
+            const CURLcode result = m->data.result;  // m is not valid once its handle is removed
+            curl_multi_remove_handle(multi, (*it)->easy);
+            finish(**it, result);
+            curl_easy_cleanup((*it)->easy);
+            running.erase(it);
+            ++finished;
+        }
+        if (finished) {
+            std::lock_guard lock(mutex_);
+            in_flight_ -= finished;
+            if (in_flight_ == 0) idle_.notify_all();
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& t : running) {
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+}
+
+}  // namespace kits

@@ -1,0 +1,18 @@
+// The web's JSON reader: the engine's parser, which caps nesting and refuses repeated keys, and only a
+// top-level object is accepted.
+#include "engine/scene/json_value.h"
+#include "platform/web.h"
+
+namespace kits {
+
+std::optional<eng::Value> parse_json_object(std::string_view text, std::string& error) {
+    auto value = eng::parse_json(text, error);
+    if (!value) return std::nullopt;
+    if (!value->is_map()) {
+        error = std::string("expected a JSON object, got ") + value->kind_name();
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace kits

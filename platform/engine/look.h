@@ -1,0 +1,134 @@
+#pragma once
+// What the desktop front end draws of the world: the looks of scene objects, the camera it views
+// through, the scene's light, fog and sky, short-lived objects, and bright flashes (muzzle flashes,
+// impacts). The headless engine keeps these as data; nothing here draws.
+//
+// A look in a scene file or template; every field is optional and shows its default:
+//   {"type": "Look", "fields": {
+//     "shape": "box",          // "box", "sphere", "capsule", "cylinder" or "plane"
+//     "size": [1, 1, 1],       // metres along the object's x, y, z, times the object's scale. box: edge
+//                              // lengths; sphere: diameters; capsule and cylinder stand along y with
+//                              // size.y their full height and size.x, size.z their diameters; plane lies
+//                              // in x-z facing +y, size.y unused. Negative numbers draw as 0.
+//     "center": [0, 0, 0],     // the shape's centre in the object's local units, as colliders have it
+//     "color": [1, 1, 1, 1],   // [r, g, b] or [r, g, b, a], 0 to 1; multiplies the texture; a < 1 is see-through
+//     "texture": null,         // or the name of a "Sprite" of the asset index; its picture is the file
+//                              // assets/pictures/<name>.png
+//     "texture_repeat": [1, 1],// how often the texture repeats across each face, along u and v (> 0)
+//     "unlit": false           // true: full colour, no shading or fog (flashes, tracers, the sky's sun)
+//   }}
+// An object is drawn while it is active in the hierarchy and its Look is enabled; an object may carry
+// several looks (a soldier's body and head are child objects with one look each).
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/component_type.h"
+#include "platform/engine/math.h"
+#include "platform/engine/system.h"
+#include "platform/engine/ui.h"
+
+namespace eng {
+
+class Engine;
+
+enum class LookShape { Box, Sphere, Capsule, Cylinder, Plane };
+constexpr auto enum_names(LookShape) {
+    return std::array{EnumName{"box", 0}, EnumName{"sphere", 1}, EnumName{"capsule", 2}, EnumName{"cylinder", 3},
+                      EnumName{"plane", 4}};
+}
+
+class Look : public Component {
+public:
+    LookShape shape = LookShape::Box;
+    Vec3 size = Vec3::one();
+    Vec3 center;
+    Color color;
+    std::shared_ptr<const Sprite> texture;
+    Vec2 texture_repeat{1, 1};
+    bool unlit = false;
+
+    static void describe(TypeBuilder<Look>& t);
+};
+
+// The view the front end draws through. Of the enabled cameras on active objects the one with the
+// highest priority is viewed; among equals the one created last (a cut scene's camera switched on over
+// the player's). With none, an active object tagged "MainCamera" is viewed with the defaults.
+//   {"type": "Camera", "fields": {"field_of_view": 60, "near_clip": 0.1, "far_clip": 1000, "priority": 0}}
+// field_of_view is the vertical angle in degrees, drawn clamped to 1..179; the clip distances are drawn
+// clamped to a near of at least 0.01 and a far beyond the near.
+class Camera : public Component {
+public:
+    float field_of_view = 60;
+    float near_clip = 0.1f;
+    float far_clip = 1000;
+    int priority = 0;
+
+    static void describe(TypeBuilder<Camera>& t);
+};
+
+// The scene's light, fog and sky; the first enabled one on an active object counts. The sun shines along
+// its object's forward direction.
+//   {"type": "Lighting", "fields": {"sky_color": [0.55, 0.7, 0.9], "ambient": [0.35, 0.35, 0.4],
+//     "sun_color": [1, 0.95, 0.85], "fog_color": [0.6, 0.7, 0.8], "fog_start": 40, "fog_end": 160}}
+// Fog blends linearly from fog_start to fog_end metres from the camera; fog_end <= fog_start turns it off.
+class Lighting : public Component {
+public:
+    Color sky_color{0.55f, 0.7f, 0.9f, 1};
+    Color ambient{0.35f, 0.35f, 0.4f, 1};
+    Color sun_color{1, 0.95f, 0.85f, 1};
+    Color fog_color{0.6f, 0.7f, 0.8f, 1};
+    float fog_start = 40;
+    float fog_end = 160;
+
+    static void describe(TypeBuilder<Lighting>& t);
+};
+
+// Destroys its object the given game seconds after it first becomes active (tracers, impact marks).
+//   {"type": "Lifetime", "fields": {"seconds": 0.1}}
+class Lifetime : public Component {
+public:
+    float seconds = 1;
+
+    void on_first_active() override;
+    static void describe(TypeBuilder<Lifetime>& t);
+};
+
+// A bright, short-lived glow at a world point that no object stands for (the player's muzzle flash).
+struct Flash {
+    Vec3 position;
+    float size = 0.2f;  // diameter in metres
+    Color color{1, 0.85f, 0.4f, 1};
+    double until = 0;   // unscaled clock
+};
+
+// The flashes still glowing; the front end draws them as unlit spheres.
+class Flashes : public System {
+public:
+    const std::vector<Flash>& live() const { return flashes_; }
+    void add(Flash f) { flashes_.push_back(f); }
+    // Drops the flashes whose time is over.
+    void expire(double now);
+    void frame(float) override;
+
+    Engine* engine = nullptr;
+
+private:
+    std::vector<Flash> flashes_;
+};
+
+// Shows a flash for seconds of unscaled time; the engine's flash list is added on first use.
+void flash(Engine& engine, Vec3 position, float size, Color color, float seconds = 0.06f);
+Flashes& flashes(Engine& engine);
+
+// The camera the front end views through (see Camera), or nullptr when the scene has none.
+const Camera* active_camera(const Engine& engine);
+// The object it views from: the active camera's, or the "MainCamera"-tagged object, or nullptr.
+const Object* view_object(const Engine& engine);
+
+// Registers Look, Camera, Lighting and Lifetime.
+void register_look_components();
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+// The shipped level in the window: its first picture, the pause panel by the pause button, by the back key
+// and by losing focus, the world moving with the player, and the sound and speech of its start.
+#include <cstdio>
+#include <fstream>
+
+#include "front_fixture.h"
+#include "platform/engine/ui.h"
+
+namespace {
+
+using namespace front_test;
+
+class Level : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = open_window(assets_dir());
+        ASSERT_TRUE(window);
+        session = start_game(*window, "RuinsGame");
+        ASSERT_TRUE(session);
+    }
+    void TearDown() override {
+        session.reset();  // before the window whose voice it speaks through
+        window.reset();
+    }
+    eng::Engine& engine() { return session->engine(); }
+    bool active(const char* path) {
+        eng::Object* o = engine().find_including_inactive(path);
+        return o && o->active_in_hierarchy();
+    }
+    // How many pixels of the lower world half differ clearly between two pictures.
+    static int changed(const front::Capture& a, const front::Capture& b) {
+        int n = 0;
+        for (int y = a.height / 2; y < a.height; y += 2)
+            for (int x = 0; x < a.width; x += 2)
+                if (!near(pixel(a, x, y), pixel(b, x, y), 12)) ++n;
+        return n;
+    }
+
+    std::unique_ptr<front::Frontend> window;
+    std::unique_ptr<app::Session> session;
+};
+
+TEST_F(Level, TheFirstPictureShowsTheWorldTheObjectiveAndThePauseButton) {
+    front::Capture c;
+    run(*window, engine(), 5, &c);
+    std::string error;
+    EXPECT_TRUE(front::save_png(c, std::string(SHOOTER_BINARY_DIR) + "/front_level.png", error)) << error;
+    // Not blank: many different colours.
+    std::set<int> colours;
+    for (int y = 0; y < c.height; y += 7)
+        for (int x = 0; x < c.width; x += 7) {
+            const Rgb p = pixel(c, x, y);
+            colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+        }
+    EXPECT_GT(colours.size(), 40u);
+    const front::Canvas canvas = window->canvas();
+    EXPECT_TRUE(near(pixel_in(c, canvas, 1795, 960), {41, 82, 140})) << "the pause button's own colour";
+    EXPECT_TRUE(near(pixel_in(c, canvas, 130, 958), {217, 31, 26})) << "the full health bar";
+    EXPECT_TRUE(active("Canvas/Objective"));
+    EXPECT_TRUE(near(pixel_in(c, canvas, 820, 300), {41, 82, 140}, 50)) << "the objective's start button";
+    EXPECT_GE(window->draw_calls(), 3);
+    EXPECT_LE(window->draw_calls(), 12) << "the world is drawn in a few batches";
+}
+
+TEST_F(Level, ThePauseButtonClickedThroughSdlOpensThePausePanelAndBackResumes) {
+    run(*window, engine(), 3);
+    click(*window, engine(), {1835, 995});
+    EXPECT_TRUE(active("Canvas/Pause"));
+    EXPECT_EQ(engine().time_scale(), 0);
+    front::Capture c;
+    run(*window, engine(), 2, &c);
+    std::string error;
+    EXPECT_TRUE(front::save_png(c, std::string(SHOOTER_BINARY_DIR) + "/front_pause.png", error)) << error;
+    const front::Canvas canvas = window->canvas();
+    EXPECT_TRUE(near(pixel_in(c, canvas, 800, 300), {41, 82, 140}, 50)) << "the pause panel's resume button";
+    // While the test advertisement of the pause is up, the resume button does not take the finger.
+    push_key(SDLK_ESCAPE, true);
+    push_key(SDLK_ESCAPE, false);
+    run(*window, engine(), 1);
+    EXPECT_FALSE(active("Canvas/Pause"));
+    EXPECT_EQ(engine().time_scale(), 1);
+}
+
+TEST_F(Level, LosingFocusPausesAndComingBackDoesNotResume) {
+    run(*window, engine(), 3);
+    push_window_event(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push_window_event(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+    run(*window, engine(), 1);
+    EXPECT_TRUE(active("Canvas/Pause"));
+    push_window_event(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push_window_event(*window, SDL_WINDOWEVENT_FOCUS_LOST);  // losing it again keeps the pause, not toggles it
+    run(*window, engine(), 3);
+    EXPECT_TRUE(active("Canvas/Pause"));
+    EXPECT_EQ(engine().time_scale(), 0);
+}
+
+TEST_F(Level, TheWorldChangesWhileThePlayerWalks) {
+    click(*window, engine(), {960, 340});  // the objective's start button
+    EXPECT_FALSE(active("Canvas/Objective"));
+    eng::Object* player = engine().find("Player");
+    ASSERT_TRUE(player);
+    front::Capture before, after;
+    run(*window, engine(), 1, &before);
+    const eng::Vec3 start = player->position();
+    push_key(SDLK_w, true);
+    run(*window, engine(), 45, &after);
+    push_key(SDLK_w, false);
+    run(*window, engine(), 1);
+    EXPECT_GT(eng::distance(player->position(), start), 0.5f);
+    EXPECT_GT(changed(before, after), 2000);
+}
+
+TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusic) {
+    // The sound card runs on its own clock: give it real time to take the samples.
+    const Uint32 until = SDL_GetTicks() + 4000;
+    while (SDL_GetTicks() < until) {
+        run(*window, engine(), 1);
+        auto heard = window->mixer().heard();
+        if (heard["speech"] > 4800 && heard["music"] > 4800) break;
+        SDL_Delay(10);
+    }
+    const auto said = window->voice().said();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(), "Take out two soldiers");
+    auto heard = window->mixer().heard();
+    EXPECT_GT(heard["speech"], 4800) << "a tenth of a second of speech or more";
+    EXPECT_GT(heard["music"], 4800);
+    // With the disk output the samples land in its file.
+    if (const char* file = std::getenv("SDL_DISKAUDIOFILE"); file && std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") == "disk") {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos);
+    }
+}
+
+}  // namespace
