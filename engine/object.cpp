@@ -18,7 +18,7 @@ Object::~Object() {
 
 void Object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
-        engine_->log().warning("layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0..31; ignored");
+        engine_->log().warn("Object", path(), "layer " + std::to_string(layer) + " is outside 0..31; ignored");
         return;
     }
     layer_ = layer;
@@ -39,8 +39,8 @@ Object& Object::root() {
 
 Object* Object::child(std::size_t index) const {
     if (index >= children_.size()) {
-        engine_->log().warning("child index " + std::to_string(index) + " is out of range for \"" + name_ + "\" (" +
-                               std::to_string(children_.size()) + " children)");
+        engine_->log().warn("Object", path(), "child index " + std::to_string(index) + " is out of range (" +
+                                                  std::to_string(children_.size()) + " children)");
         return nullptr;
     }
     return children_[index];
@@ -86,7 +86,7 @@ void Object::set_parent(Object* new_parent, bool keep_world_pose) {
         return;
     }
     if (new_parent && (new_parent == this || new_parent->is_descendant_of(*this))) {
-        engine_->log().warning("cannot parent \"" + name_ + "\" under itself or its own child");
+        engine_->log().warn("Object", path(), "cannot be parented under itself or its own child");
         return;
     }
     if (new_parent && !new_parent->alive()) new_parent = nullptr;
