@@ -17,12 +17,14 @@ bool parse_number(const std::string& text, T& out) {
 std::string usage() {
     std::string keys;
     for (auto& k : setting_keys()) keys += (keys.empty() ? "" : ", ") + k;
-    return "usage: game [--headless] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
+    return "usage: game [--headless] [--autoplay] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
            "            [--assets DIR] [--prefs PATH|:memory:] [--set KEY=VALUE]...\n"
            "            [--fullscreen] [--size WxH] [--screenshot FILE.png]\n"
            "  --prefs PATH     the preference store; headless runs use a fresh one in memory unless given\n"
            "       game --headless --drive FILE|- [--frame-time S] [--scene NAME] [--assets DIR] [--prefs PATH|:memory:]\n"
            "       game --check-content [--assets DIR]\n"
+           "  --autoplay       play the whole game from launch, every level of the mission, through its buttons\n"
+           "                   and touch controls; ends with a summary (time limit: --seconds, default 3600)\n"
            "  --drive FILE     run the automation driver: one JSON command per line from FILE (- for standard\n"
            "                   input), one JSON answer per line on standard output (see docs/driver.md)\n"
            "  --check-content  check every scene, template and asset file, print each problem, exit 1 if any\n"
@@ -46,6 +48,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--check-content") o.check_content = o.headless = true;  // never opens a window
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
@@ -101,6 +104,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     }
     if (!o.drive.empty() && (o.frames || o.seconds))
         return error = "--drive runs for as long as its script says: --frames and --seconds do not apply", std::nullopt;
+    if (!o.drive.empty() && o.autoplay) return error = "--drive and --autoplay do not go together: the script plays", std::nullopt;
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;

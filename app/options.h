@@ -10,6 +10,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;            // play the whole game through its buttons (see app/pilot.h)
     std::optional<int> frames;        // stop after this many frames
     std::optional<double> seconds;    // or after this much real (virtual) time
     float frame_time = 1.0f / 60.0f;  // seconds per headless frame

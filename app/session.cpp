@@ -6,6 +6,7 @@
 
 #include "app/check_content.h"
 #include "app/content.h"
+#include "app/pilot.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/process_state.h"
@@ -60,6 +61,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
     e.set_build_list(settings->scenes);
+    // Headless runs are on the virtual clock: background loads keep in step with it, so a run repeats.
+    e.lockstep_background_loads = options.headless || !options.drive.empty();
     e.add_system(game_settings(*settings));
     if (services) services(e);
     e.add_system(std::make_unique<kits::CurlWebAccess>(e));
@@ -95,19 +98,26 @@ int run_headless(const Options& options) {
     eng::Engine& e = session->engine();
     long long frames = options.frames.value_or(0);
     if (!options.frames) {
-        double seconds = options.seconds.value_or(10);  // a short demo run by default
+        // A short demo run by default; the whole mission gets an hour of game time.
+        double seconds = options.seconds.value_or(options.autoplay ? 3600 : 10);
         frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
     }
-    for (long long i = 0; i < frames && !e.device().quit_requested(); ++i) e.advance(options.frame_time);
+    std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
+    for (long long i = 0; i < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++i) {
+        if (pilot) pilot->act();
+        e.advance(options.frame_time);
+    }
     std::cout << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \""
-              << e.scene_name() << "\", " << e.objects().size() << " objects\n"
-              << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
-              << e.prefs().get_int("TotalLevels") << '\n';
+              << e.scene_name() << "\", " << e.objects().size() << " objects\n";
+    if (!pilot)  // the pilot's summary has the saved progress
+        std::cout << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
+                  << e.prefs().get_int("TotalLevels") << '\n';
     if (game::GameManager* level = game::GameManager::instance.get()) {
         eng::Value state = eng::Codec<game::GameState>::write(level->gameState, nullptr);
         std::cout << "level: " << (state.is_string() ? state.as_string() : "?") << ", player health "
                   << level->playerHealth << '\n';
     }
+    if (pilot) pilot->print_summary(std::cout);
     return 0;
 }
 

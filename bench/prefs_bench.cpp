@@ -51,9 +51,24 @@ void BM_get_int(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store.prefs().get_int("key.120"));
 }
 
+// A won level: unlock and reward in one commit.
+void BM_win_together(benchmark::State& state) {
+    TempStore store;
+    int levels = 0;
+    for (auto _ : state) {
+        ++levels;
+        store.prefs().write_together([&] {
+            store.prefs().set_int("TotalLevels", levels);
+            store.prefs().set_int("unLockLevels", levels + 1);
+            store.prefs().set_int("TotalCash", levels * 100);
+        });
+    }
+}
+
 BENCHMARK(BM_set_int)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_set_float)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_get_int)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_win_together)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

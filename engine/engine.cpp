@@ -23,6 +23,8 @@ Engine::Engine() : internals_(std::make_unique<Internals>()) {
 Engine::~Engine() {
     // Kits may still answer from their threads; from now on their work is dropped.
     post_box_->close();
+    // Workers still preparing scenes read the registry and assets: they finish before anything goes.
+    internals_->async_loads.clear();
     // Tear down like a final scene change: every object gets its disabled and destroyed calls.
     for (Object* o : roots()) destroy(o);
     flush_destroyed();

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,42 @@ struct RoutineEntry {
     Component* owner;
     std::shared_ptr<RoutineStatus> status;
     bool running = false;
+};
+
+// A scene being prepared on a worker thread. The worker writes only the fields under mutex; the main
+// thread reads them each frame and joins the thread when the work is finished (or the engine goes).
+//
+// In lockstep the worker stops after each stage it reports until the main thread lets it go on: the
+// main thread, at the end of each frame, waits for the stage under way and then releases the next, so
+// a load takes the same frames and shows the same progress on every run (headless virtual-clock runs).
+struct LoadWorker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool lockstep = false;
+    int reported = 0;  // stages reported so far
+    int released = 0;  // stages the main thread has seen and let the worker go on from
+    float fraction = 0;
+    bool finished = false;
+    std::shared_ptr<PreparedScene> result;
+    std::string error;
+    std::thread thread;
+
+    LoadWorker() = default;
+    LoadWorker(const LoadWorker&) = delete;
+    LoadWorker& operator=(const LoadWorker&) = delete;
+    ~LoadWorker() {
+        {
+            std::lock_guard lock(mutex);
+            lockstep = false;  // a worker held at a stage runs on to its end
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+struct BackgroundLoad {
+    std::shared_ptr<AsyncLoad> load;
+    std::unique_ptr<LoadWorker> worker;  // none: prepared on the main thread at the request
 };
 
 struct PendingScene {
@@ -57,7 +95,7 @@ struct Engine::Internals {
     std::vector<Component*> build_components;  // added to objects that predate the batch
 
     std::unique_ptr<PendingScene> pending_scene;
-    std::vector<std::shared_ptr<AsyncLoad>> async_loads;
+    std::vector<BackgroundLoad> async_loads;  // done in request order
 
     // Lifecycle steps shared by activation, building and runtime additions.
     void activate(Component& c);

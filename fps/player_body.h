@@ -38,9 +38,6 @@ public:
     float hit_points() const override { return hit_points_value; }
     bool dead() const override { return dead_; }
 
-    // The usable item under the reticle this frame, if any.
-    UsableItem* item_in_view() const { return item_.get(); }
-
     void on_created() override;
     void on_frame() override;
     static void describe(eng::TypeBuilder<PlayerBody>& t);

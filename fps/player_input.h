@@ -36,7 +36,6 @@ public:
     bool jump_press() const { return jump_press_; }
     bool grenade_hold() const { return grenade_hold_; }
     bool next_weapon_press() const { return next_weapon_press_; }
-    bool use_hold() const { return use_hold_; }
     bool use_press() const { return use_press_; }
     bool reload_press() const { return reload_press_; }
     // A press is acted on once: the reader that acts on it clears it.

@@ -21,8 +21,6 @@ public:
     eng::Ref<PlayerInput> input;
     eng::Ref<PlayerBody> body;
 
-    float vertical_speed() const { return vertical_speed_; }
-
     void on_created() override;
     void on_frame() override;
     static void describe(eng::TypeBuilder<PlayerMovement>& t);

@@ -79,11 +79,6 @@ long long Request::whole(std::string_view key, long long min, long long max) con
     return static_cast<long long>(d);
 }
 
-std::optional<long long> Request::optional_whole(std::string_view key, long long min, long long max) const {
-    if (!has(key)) return std::nullopt;
-    return whole(key, min, max);
-}
-
 bool Request::flag(std::string_view key, bool fallback) const {
     const eng::Value* v = find(key);
     if (!v) return fallback;

@@ -37,7 +37,6 @@ public:
     std::optional<double> optional_number(std::string_view key, double min, double max) const;
     // A whole number within [min, max].
     long long whole(std::string_view key, long long min, long long max) const;
-    std::optional<long long> optional_whole(std::string_view key, long long min, long long max) const;
     bool flag(std::string_view key, bool fallback) const;
     // [x, y], each a finite float of at most limit in size.
     eng::Vec2 point(std::string_view key, double limit = float_max) const;

@@ -108,6 +108,22 @@ eng::Value step(const Request& r, Context& ctx) {
     return out;
 }
 
+// The background loads under way, oldest first (the one a loading screen waits for is the first).
+eng::Value loading(const Request&, Context& ctx) {
+    const auto loads = ctx.engine().background_loads();
+    eng::Value::Array list;
+    for (auto& load : loads)
+        list.emplace_back(eng::Value::Map{{"scene", load->scene_name()},
+                                          {"index", load->build_index()},
+                                          {"progress", static_cast<double>(load->progress())}});
+    eng::Value::Map out;
+    out.emplace_back("loading", !loads.empty());
+    out.emplace_back("scene", loads.empty() ? std::string() : loads.front()->scene_name());
+    out.emplace_back("progress", loads.empty() ? 0.0 : static_cast<double>(loads.front()->progress()));
+    out.emplace_back("loads", std::move(list));
+    return out;
+}
+
 eng::Value quit(const Request&, Context& ctx) {
     ctx.state.finished = true;
     const eng::Engine& e = ctx.engine();
@@ -125,6 +141,7 @@ void add_scene_commands(CommandTable& table) {
     table.push_back({"load", {"scene", "index", "file"}, load});
     table.push_back({"step", {"frames", "seconds", "real_seconds", "dt"}, step});
     table.push_back({"scene", {}, [](const Request&, Context& ctx) { return scene_info(ctx); }});
+    table.push_back({"loading", {}, loading});
     table.push_back({"quit", {}, quit});
 }
 

@@ -28,7 +28,10 @@ void NavObstacle::describe(TypeBuilder<NavObstacle>& t) {
 void NavObstacle::on_enabled() { mark_out_of_date(engine(), true); }
 void NavObstacle::on_disabled() { mark_out_of_date(engine(), false); }
 
+void register_navigation_preparer();
+
 void register_navigation_components() {
+    register_navigation_preparer();
     register_type<NavSurface>();
     register_type<NavObstacle>();
     register_type<NavAgent>();

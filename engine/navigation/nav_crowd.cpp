@@ -40,7 +40,6 @@ float corner_length(const dtCrowdAgent& ag, bool& reaches_end) {
     return d;
 }
 
-
 void Navigation::Impl::make_crowd(int capacity) {
     crowd.reset(dtAllocCrowd());
     float max_radius = settings.agent_radius;
@@ -231,7 +230,7 @@ void Navigation::Impl::step(float dt) {
                 rt.held = true;
                 ag->active = false;
             } else {
-                // period frames of motion in one: speeds scaled by it, accelerations by its square.
+                // A period's worth of motion in one update: speeds scaled by it, accelerations by its square.
                 const float k = static_cast<float>(rt.period);
                 p.maxSpeed *= k;
                 p.maxAcceleration *= k * k;

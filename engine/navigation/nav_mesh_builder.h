@@ -19,9 +19,11 @@ struct NavGeometry {
     struct Surface {
         BoxCorners corners;
         int area = 0;
+        friend bool operator==(const Surface&, const Surface&) = default;
     };
     std::vector<Surface> surfaces;
     std::vector<BoxCorners> obstacles;
+    friend bool operator==(const NavGeometry&, const NavGeometry&) = default;
 };
 
 struct NavMeshDeleter {

@@ -57,29 +57,30 @@ private:
 
 // --- mesh
 
-NavGeometry Navigation::Impl::collect_geometry() const {
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+                                 const std::function<void(const std::string&)>& warn) {
     NavGeometry g;
-    for (NavSurface* s : engine.find_components<NavSurface>()) {
+    for (NavSurface* s : surfaces) {
         if (!s->enabled()) continue;
         const std::string where = "NavSurface on \"" + s->object().path() + "\": ";
         if (s->area < 0 || s->area > max_nav_area) {
-            engine.log().warning(where + "area " + std::to_string(s->area) + " is not 0 to " + std::to_string(max_nav_area) +
-                                 "; left out of the navigation mesh");
+            warn(where + "area " + std::to_string(s->area) + " is not 0 to " + std::to_string(max_nav_area) +
+                 "; left out of the navigation mesh");
             continue;
         }
         NavGeometry::Surface surface{{}, s->area};
         if (!world_corners(s->object(), s->center, s->size, surface.corners)) {
-            engine.log().warning(where + "box has no volume or is not finite; left out of the navigation mesh");
+            warn(where + "box has no volume or is not finite; left out of the navigation mesh");
             continue;
         }
         g.surfaces.push_back(surface);
     }
-    for (NavObstacle* o : engine.find_components<NavObstacle>()) {
+    for (NavObstacle* o : obstacles) {
         if (!o->enabled()) continue;
         BoxCorners corners;
         if (!world_corners(o->object(), o->center, o->size, corners)) {
-            engine.log().warning("NavObstacle on \"" + o->object().path() +
-                                 "\": box has no volume or is not finite; left out of the navigation mesh");
+            warn("NavObstacle on \"" + o->object().path() +
+                 "\": box has no volume or is not finite; left out of the navigation mesh");
             continue;
         }
         g.obstacles.push_back(corners);
@@ -87,12 +88,26 @@ NavGeometry Navigation::Impl::collect_geometry() const {
     return g;
 }
 
+NavGeometry Navigation::Impl::collect_geometry() const {
+    return collect_nav_geometry(engine.find_components<NavSurface>(), engine.find_components<NavObstacle>(),
+                                [this](const std::string& line) { engine.log().warning(line); });
+}
+
 void Navigation::Impl::rebuild() {
     dirty = false;
     const NavGeometry geometry = collect_geometry();
     int polygon_count = 0;
     std::string error;
-    NavMeshPtr built = build_nav_mesh(geometry, settings, polygon_count, error);
+    NavMeshPtr built;
+    bool ahead_used = false;
+    // A mesh built ahead for the scene being loaded is used when it was built from exactly this input.
+    if (auto ahead = std::move(prebuilt); ahead && ahead->geometry == geometry && ahead->settings == settings) {
+        built = std::move(ahead->mesh);
+        polygon_count = ahead->polygons;
+        ahead_used = true;
+    } else {
+        built = build_nav_mesh(geometry, settings, polygon_count, error);
+    }
     if (!built && !error.empty()) {
         engine.log().error("navigation mesh not rebuilt, the previous one stays: " + error);
         return;
@@ -120,7 +135,8 @@ void Navigation::Impl::rebuild() {
         polygons = 0;
         return;
     }
-    engine.log().info("navigation mesh built: " + std::to_string(polygons) + " polygons");
+    engine.log().info("navigation mesh built: " + std::to_string(polygons) + " polygons" +
+                      (ahead_used ? " (while the scene loaded)" : ""));
 }
 
 void Navigation::Impl::ensure_ready() {

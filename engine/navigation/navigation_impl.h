@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,19 @@ struct NavAgentState {
     float remaining = 0;
 };
 
+// A mesh built on a worker thread ahead of a scene load, with the input it was built from.
+struct PrebuiltNavMesh {
+    NavGeometry geometry;
+    NavBuildSettings settings;
+    NavMeshPtr mesh;
+    int polygons = 0;
+};
+
+// The walkable input of the given surfaces and obstacles (those enabled, with a valid box); each one
+// left out is passed to warn.
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+                                 const std::function<void(const std::string&)>& warn);
+
 struct Navigation::Impl {
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -68,6 +82,7 @@ struct Navigation::Impl {
     std::vector<std::uint32_t> filter_masks;         // area mask of each crowd filter slot
     bool placements_pending = false;
     unsigned crowd_updates = 0;  // frames the crowd has moved, for work spread over frames
+    std::unique_ptr<PrebuiltNavMesh> prebuilt;  // taken (or dropped) by the next rebuild
 
     // --- mesh (navigation.cpp)
     void ensure_ready();

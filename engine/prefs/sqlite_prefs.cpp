@@ -215,10 +215,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::waiting_for(const std::string& path, P
     prefs->keeps_file_ = true;
     prefs->last_try_ = std::chrono::steady_clock::now();
     // What the player has so far, if the file can at least be read; the changes of this run go on top
-    // of what it holds once it can be written.
-    // Immutable: in a read-only folder SQLite cannot make the files it shares with other readers.
+    // of what it holds once it can be written. In a read-only folder SQLite cannot make the files it
+    // shares with other readers, so the last try reads the file as it stands (immutable).
+    std::error_code ec;
     std::string uri = "file:";
-    for (char c : fs::absolute(path).string()) {
+    for (char c : fs::absolute(path, ec).string()) {
         if (c == '%' || c == '?' || c == '#') {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
@@ -227,23 +228,27 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::waiting_for(const std::string& path, P
             uri += c;
         }
     }
-    uri += "?immutable=1";
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
-        SQLITE_OK) {
-        std::optional<std::string> id = query_text(db, "PRAGMA application_id");
-        sqlite3_stmt* select = nullptr;
-        int unreadable = 0;
-        if (id && (*id == "0" || *id == std::to_string(prefs_application_id)) &&
-            sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr) == SQLITE_OK) {
+    for (const std::string& name : {path, uri + "?immutable=1"}) {
+        if (ec && name != path) break;
+        sqlite3* db = nullptr;
+        bool read_it = false;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (name == path ? 0 : SQLITE_OPEN_URI);
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            std::optional<std::string> id = query_text(db, "PRAGMA application_id");
+            sqlite3_stmt* select = nullptr;
+            int unreadable = 0;
             Cache read;
-            if (read_rows(select, [&](std::string k, Value v) { read.insert_or_assign(std::move(k), std::move(v)); },
-                          unreadable))
-                prefs->cache_.swap(read);
+            read_it = id && (*id == "0" || *id == std::to_string(prefs_application_id)) &&
+                      sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr) == SQLITE_OK &&
+                      read_rows(
+                          select, [&](std::string k, Value v) { read.insert_or_assign(std::move(k), std::move(v)); },
+                          unreadable);
+            sqlite3_finalize(select);
+            if (read_it) prefs->cache_.swap(read);
         }
-        sqlite3_finalize(select);
+        sqlite3_close(db);
+        if (read_it) break;
     }
-    sqlite3_close(db);
     prefs->unsaved_ = why;
     prefs->log_("prefs: " + path + " " + why + "; keeping changes in memory and trying again" +
                 (prefs->cache_.empty() ? "" : " (read " + std::to_string(prefs->cache_.size()) + " keys from it)"));
@@ -267,7 +272,18 @@ void SqlitePrefs::disconnect() {
 std::optional<SqlitePrefs::Problem> SqlitePrefs::connect(Cache& on_disk, std::string& reason) {
     disconnect();
     const bool in_memory = path_ == memory_path;
-    if (!in_memory) make_folders(fs::path(path_).parent_path());
+    if (!in_memory) {
+        make_folders(fs::path(path_).parent_path());
+        // A device or a pipe would take writes and keep nothing (and SQLite would put its journal
+        // beside it): only a regular file, or none yet, is a store.
+        std::error_code ec;
+        const fs::file_status status = fs::status(path_, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            reason = "is not a regular file";
+            last_code_ = SQLITE_CANTOPEN;
+            return Problem::unavailable;
+        }
+    }
     auto fail = [&](Problem problem, const std::string& what) -> std::optional<Problem> {
         last_code_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         const bool locked = (last_code_ & 0xff) == SQLITE_BUSY || (last_code_ & 0xff) == SQLITE_LOCKED;

@@ -8,9 +8,12 @@ namespace eng {
 
 namespace {
 
+using Handover = std::function<void(Engine&)>;
+
 class TreeScene final : public PreparedScene {
 public:
-    explicit TreeScene(std::shared_ptr<const Tree> tree) : tree_(std::move(tree)) {}
+    explicit TreeScene(std::shared_ptr<const Tree> tree, std::vector<Handover> handovers = {})
+        : tree_(std::move(tree)), handovers_(std::move(handovers)) {}
 
     // Runs inside the engine's build batch, so every component has its values before any is created.
     void build(Engine& engine) override {
@@ -19,11 +22,21 @@ public:
         make_objects(*tree_, maker, built, nullptr);
         StoreLookup assets(engine.assets());
         apply_fields(*tree_, built, assets, true, [&](std::string p) { engine.log().error(p); });
+        for (auto& handover : handovers_) handover(engine);
     }
 
 private:
     std::shared_ptr<const Tree> tree_;
+    std::vector<Handover> handovers_;
 };
+
+bool valid_scene_name(const std::string& name, std::string& error) {
+    if (name.empty() || name.find('/') != std::string::npos || name.front() == '.') {
+        error = "\"" + name + "\" is not a scene file name";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -56,10 +69,7 @@ std::shared_ptr<PreparedScene> prepare_scene_file(Engine& engine, const std::str
 }
 
 std::shared_ptr<PreparedScene> FileSceneSource::prepare(const std::string& scene_name, std::string& error) {
-    if (scene_name.empty() || scene_name.find('/') != std::string::npos || scene_name.front() == '.') {
-        error = "\"" + scene_name + "\" is not a scene file name";
-        return nullptr;
-    }
+    if (!valid_scene_name(scene_name, error)) return nullptr;
     std::vector<std::string> problems;
     auto scene = prepare_scene_file(engine_, file_of(scene_name), problems);
     if (scene) return scene;
@@ -70,6 +80,50 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare(const std::string& scene
     for (auto& p : problems) engine_.log().error(p);
     error = std::to_string(problems.size()) + " problems in " + file_of(scene_name) + " (listed above)";
     return nullptr;
+}
+
+// Progress is reported after each stage, at its rough share of the whole: reading and parsing are
+// quick; checking the fields and the preparers (the navigation mesh above all) take most of the time.
+std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::string& scene_name, std::string& error,
+                                                                   const PrepareProgress& progress) {
+    if (!valid_scene_name(scene_name, error)) return nullptr;
+    const std::string file = file_of(scene_name);
+    auto text = read_text_file(file, error);
+    if (!text) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    progress(0.05f);
+    auto doc = parse_json(*text, error);
+    if (!doc) {
+        error = file + ": not valid JSON: " + error;
+        return nullptr;
+    }
+    progress(0.2f);
+    std::vector<std::string> problems;
+    StoreLookup assets(engine_.assets());
+    auto tree = read_tree(file, std::move(*doc), TreeForm::Scene, assets, problems);
+    progress(0.35f);
+    std::vector<Handover> handovers;
+    auto field_problems = check_fields(engine_, *tree, assets, [&](const BuiltTree& built) {
+        progress(0.5f);
+        // Template copies carry only their overrides here, so preparers see the scene's own objects.
+        std::vector<const Object*> objects;
+        for (std::size_t i = 0; i < tree->nodes.size(); ++i)
+            if (!tree->nodes[i].copy_of) objects.push_back(built.objects[i]);
+        const auto& list = scene_preparers();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (auto handover = list[i](objects)) handovers.push_back(std::move(handover));
+            progress(0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(list.size()));
+        }
+    });
+    problems.insert(problems.end(), field_problems.begin(), field_problems.end());
+    if (!problems.empty()) {
+        error.clear();
+        for (auto& p : problems) error += (error.empty() ? "" : "\n") + p;
+        return nullptr;
+    }
+    return std::make_shared<TreeScene>(std::move(tree), std::move(handovers));
 }
 
 }  // namespace eng

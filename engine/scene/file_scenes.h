@@ -17,6 +17,11 @@ class FileSceneSource final : public SceneSource {
 public:
     FileSceneSource(Engine& engine, std::string scenes_dir) : engine_(engine), dir_(std::move(scenes_dir)) {}
     std::shared_ptr<PreparedScene> prepare(const std::string& scene_name, std::string& error) override;
+    // Reads, parses and checks on the calling thread and runs the engine's scene preparers on the
+    // checked stand-ins; the scene's build then hands their results to the engine.
+    bool prepares_off_thread() const override { return true; }
+    std::shared_ptr<PreparedScene> prepare_off_thread(const std::string& scene_name, std::string& error,
+                                                      const PrepareProgress& progress) override;
     std::string file_of(const std::string& scene_name) const { return dir_ + "/" + scene_name + ".json"; }
 
 private:

@@ -166,13 +166,15 @@ void apply_fields(const Tree& tree, const BuiltTree& built, AssetLookup& assets,
     }
 }
 
-std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets) {
+std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets,
+                                      const std::function<void(const BuiltTree&)>& inspect) {
     std::vector<std::string> problems;
     if (!tree.within_limits) return problems;  // already refused, and too large to build even as stand-ins
     DetachedMaker maker(engine);
     BuiltTree built;
     make_objects(tree, maker, built, nullptr);
     apply_fields(tree, built, assets, false, [&](std::string p) { problems.push_back(std::move(p)); });
+    if (problems.empty() && inspect) inspect(built);
     return problems;
 }
 

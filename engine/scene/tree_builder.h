@@ -79,7 +79,10 @@ void make_objects(const Tree& tree, ObjectMaker& maker, BuiltTree& out, Object* 
 void apply_fields(const Tree& tree, const BuiltTree& built, AssetLookup& assets, bool into_copies,
                   const std::function<void(std::string)>& report);
 
-// Builds tree with stand-ins and returns one message per field value that does not fit.
-std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets);
+// Builds tree with stand-ins and returns one message per field value that does not fit. When every
+// value fits, inspect (if given) sees the stand-ins before they go. Touches nothing live in the engine,
+// so it may run on a worker thread.
+std::vector<std::string> check_fields(Engine& engine, const Tree& tree, AssetLookup& assets,
+                                      const std::function<void(const BuiltTree&)>& inspect = {});
 
 }  // namespace eng

@@ -8,13 +8,16 @@
 #include <cmath>
 
 #include "game/combat/combat_random.h"
-#include "game/combat/positions.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/player_package.h"
 
 namespace game {
 
 namespace {
+// Positions count as different 0.00001 units or more apart, as the destination checks need; anything
+// closer is the same place.
+bool differs(eng::Vec3 a, eng::Vec3 b) { return (a - b).length_squared() >= 1e-10f; }
+
 // Enemies are shown by the off-screen indicator as this kind (weapon pickups use 1).
 constexpr int enemy_indicator_kind = 0;
 constexpr float shot_range = 100;

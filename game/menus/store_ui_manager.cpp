@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menus/store_items.h"
+#include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -107,8 +108,7 @@ void StoreUIManager::UpdateCash() {
 }
 
 void StoreUIManager::UpdateCash(int value) {
-    eng::Prefs& prefs = engine().prefs();
-    prefs.set_int(keys::TotalCash, saturate(static_cast<long long>(prefs.get_int(keys::TotalCash)) + value));
+    rewards::add_cash(engine().prefs(), value);
     UpdateCash();
 }
 
@@ -119,8 +119,7 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
         return;
     }
     if (value < 0) {
-        warn("price " + std::to_string(value) + " of \"" + nameOfItem +
-                                                 "\" is negative; nothing bought or paid");
+        warn("price " + std::to_string(value) + " of \"" + nameOfItem + "\" is negative; nothing bought or paid");
         return;
     }
     eng::Prefs& prefs = engine().prefs();
@@ -146,8 +145,7 @@ void StoreUIManager::startAgain() {
 
 void StoreUIManager::grant(std::string_view id) {
     const StoreItem* item = find_store_item(id);
-    eng::Prefs& prefs = engine().prefs();
-    prefs.write_together([&] { prefs.set_int(item->key, 1); });
+    rewards::grant_gun(engine().prefs(), item->key);
     hide_tagged(item->tag);
 }
 

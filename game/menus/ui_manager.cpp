@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/menus/menu_links.h"
+#include "game/menus/scene_table.h"
 #include "game/menus/store_ui_manager.h"
+#include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -159,7 +161,7 @@ void UIManager::Back() {
     }
 }
 
-void UIManager::PlayGame() { engine().load_scene("CutScene"); }
+void UIManager::PlayGame() { engine().load_scene(scene_table::CutScene); }
 
 void UIManager::quitApplication() { engine().device().quit(); }
 
@@ -183,7 +185,7 @@ void UIManager::OnButtonClick(std::string typeOfButton) {
     else if (typeOfButton != "Share") warn("no outside link \"" + typeOfButton + "\"");
 }
 
-void UIManager::LoadingPanel_On() { engine().load_scene(2); }
+void UIManager::LoadingPanel_On() { engine().load_scene(scene_table::level_loading); }
 
 // --- level selection
 
@@ -221,7 +223,8 @@ void UIManager::SelectLevel(int lvl) {
         prefs.set_int(keys::SelectedLevel, lvl);
         levelDescription = mission->Levels[static_cast<std::size_t>(lvl)].getObjective();
         if (loadingPanel) loadingPanel->set_active(true);
-        engine().load_scene("Loading 1");
+        // A refused load (logged by the engine) leaves the menu running: it must not stay covered.
+        if (!engine().load_scene(scene_table::Loading1) && loadingPanel) loadingPanel->set_active(false);
         start_routine(typeMyMessage(levelDescription, true));
     } else {
         levelDescription = closed_level_message;
@@ -282,12 +285,7 @@ void UIManager::previousButton() {
 }
 
 void UIManager::rewardedVideo() {
-    eng::Prefs& prefs = engine().prefs();
-    prefs.write_together([&] {
-        const int total = saturate(static_cast<long long>(prefs.get_int(keys::TotalLevels)) + 1);
-        prefs.set_int(keys::TotalLevels, total);
-        prefs.set_int(keys::unLockLevels, saturate(static_cast<long long>(total) + 1));
-    });
+    rewards::unlock_one_more_level(engine().prefs());
     hide_unlocked_overlays();
     UpdateLevelsUI();
 }

@@ -29,7 +29,6 @@ public:
     const SandboxSettings& settings() const { return settings_; }
     // nullptr once detached. Main thread only.
     eng::Engine* engine() const { return engine_; }
-    bool attached() const { return engine_ != nullptr; }
 
     void record(std::string call);
     std::vector<std::string> calls() const;

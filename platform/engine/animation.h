@@ -15,6 +15,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
+#include "platform/engine/math.h"
 #include "platform/engine/value.h"
 
 namespace eng {
@@ -176,13 +177,24 @@ private:
     mutable Run run_;
 };
 
-// Named clips played directly, one at a time, on the scaled clock.
+// Named clips played directly, one at a time, on the scaled clock. A clip with keys also moves its
+// object: the local position and rotation (Euler degrees) are interpolated between the keys around the
+// clip's time, held at the first key before it and at the last after it (wrapping when the clip loops):
+//   {"name": "Flight", "length": 25, "keys": [{"time": 0, "position": [0, 80, -300]},
+//                                             {"time": 25, "position": [0, 60, 0], "rotation": [0, 20, 0]}]}
 class Animation : public Component {
 public:
+    struct Key {
+        float time = 0;
+        Vec3 position;
+        Vec3 rotation;  // Euler degrees
+        static void describe(RecordBuilder<Key>& r);
+    };
     struct Clip {
         std::string name;
         float length = 1;
         bool loop = false;
+        std::vector<Key> keys;  // in time order
         static void describe(RecordBuilder<Clip>& r);
     };
     std::vector<Clip> clips;
@@ -195,13 +207,13 @@ public:
     bool is_playing() const;
     bool is_playing(std::string_view clip) const;
     std::string current_clip() const;
-    float clip_time() const { return playing_ >= 0 ? time_ : 0; }
 
     void on_enabled() override;
     void on_frame() override;
     static void describe(TypeBuilder<Animation>& t);
 
 private:
+    void pose(const Clip& clip);
     int playing_ = -1;
     float time_ = 0;
 };

@@ -129,13 +129,20 @@ public:
     // name or position, or a scene that cannot be read, is logged and the current scene keeps running.
     bool load_scene(std::string_view name);
     bool load_scene(int build_index);
-    // Loads in the background; the new scene replaces the old ones once the load is done.
+    // Loads in the background: a source that can (scene files) reads, checks and prepares the scene on
+    // a worker thread while frames go on; the new scene replaces the old ones at the end of the frame in
+    // which that work is done. nullptr (logged) for a name or position not in the build list; a scene
+    // that cannot be read or checked gives a load that ends failed (see AsyncLoad).
     std::shared_ptr<const AsyncLoad> load_scene_async(std::string_view name);
     std::shared_ptr<const AsyncLoad> load_scene_async(int build_index);
     // Replaces the scenes with one prepared elsewhere (tools, tests) at the end of this frame.
     void load_prepared_scene(std::shared_ptr<PreparedScene> scene, std::string name);
-    // Real seconds a background load takes before it is done.
-    double background_load_seconds = 0.5;
+    // Headless runs on the virtual clock set this so that a background load takes the same frames and
+    // shows the same progress on every run: each frame's end waits for the worker's stage under way (the
+    // work still runs on the worker). Off, frames never wait for loads. Applies to loads started after.
+    bool lockstep_background_loads = false;
+    // The background loads not yet done, oldest first (the loading screen's, for a tool that watches).
+    std::vector<std::shared_ptr<const AsyncLoad>> background_loads() const;
     const std::string& scene_name() const { return scene_name_; }
     int scene_index() const { return scene_index_; }
 

@@ -43,6 +43,7 @@ struct NavBuildSettings {
     float agent_height = 2.0f;  // ground with less headroom is not walkable
     float max_climb = 0.4f;     // steps up to this height are walkable
     float max_slope = 45.0f;    // degrees
+    friend bool operator==(const NavBuildSettings&, const NavBuildSettings&) = default;
 };
 
 // A box (center, size in the object's local space) whose upward-facing face is walkable ground of an area.
@@ -115,7 +116,15 @@ Navigation& navigation(Engine& engine);
 // walk), it heads for the reachable point nearest to it instead. destination() reads back the point
 // actually used, at once: paths are planned when the destination is set. A target with no mesh near
 // it, a non-finite one, or one given to an agent that is not on the mesh is logged and refused: the
-// agent keeps its current path and destination.
+// agent keeps its current path and destination. A target within a quarter unit of the one the agent
+// last took (within a twentieth of the way to it, up to half a unit, when it is farther off) keeps
+// the current path and destination: agents re-aimed at a moving target every frame re-plan only as
+// it moves away.
+//
+// Steering detail falls with the distance to the destination: agents within 8 units of it avoid each
+// other with full care every frame, those within 20 with less care on every second frame, those
+// farther off only keep out of each other's way and move on every fourth frame (by that many frames'
+// worth, so at their speed). Every agent is kept on the mesh and pushed out of the others it meets.
 class NavAgent : public Component {
 public:
     bool set_destination(Vec3 target);

@@ -28,7 +28,6 @@ public:
     std::uint64_t order() const { return order_; }
 
     const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
     void set_tag(std::string t) { tag_ = std::move(t); }
     bool compare_tag(std::string_view t) const { return tag_ == t; }
@@ -88,16 +87,11 @@ public:
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return rotation().euler(); }
     void set_euler_angles(Vec3 degrees) { set_rotation(Quat::from_euler(degrees)); }
-    Vec3 local_euler_angles() const { return local_rotation_.euler(); }
-    void set_local_euler_angles(Vec3 degrees) { set_local_rotation(Quat::from_euler(degrees)); }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
     Vec3 transform_point(Vec3 local) const;
     Vec3 inverse_transform_point(Vec3 world) const;
-    Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
-    Vec3 inverse_transform_direction(Vec3 world) const { return rotation().inverse() * world; }
-    void translate(Vec3 world_delta) { set_position(position() + world_delta); }
     // Turns about the world up axis (or any axis) by degrees.
     void rotate(Vec3 axis, float degrees) { set_rotation(Quat::angle_axis(degrees, axis) * rotation()); }
     void look_at(Vec3 world_target, Vec3 up = Vec3::up());

@@ -83,7 +83,9 @@ TEST_F(DriverTest, HostileLinesGetAnAnswerAndTheGameGoesOn) {
 TEST_F(DriverTest, GameTextThatIsNotUtf8StillMakesAnAnswer) {
     engine().create_object("bad \xff\xfe name")->set_tag("\xc0\xaf");
     eng::Value roots = *result(R"({"cmd": "scene"})").find("roots");
-    EXPECT_EQ(eng::to_json(roots), "[\"Main Camera\",\"bad \xEF\xBF\xBD\xEF\xBF\xBD name\"]");
+    // The start-up scene's own roots come first; the new object is the last.
+    ASSERT_TRUE(roots.is_array() && !roots.as_array().empty());
+    EXPECT_EQ(eng::to_json(roots.as_array().back()), "\"bad \xEF\xBF\xBD\xEF\xBF\xBD name\"");
 }
 
 }  // namespace

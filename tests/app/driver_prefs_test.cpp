@@ -63,6 +63,24 @@ TEST(DriverPrefsFailureTest, UnsavedWritesAreReportedAndLoggedOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// An explicit --prefs path in folders that do not exist yet: they are made and the store is saved there.
+TEST(DriverPrefsPathTest, MissingFoldersOfAnExplicitPathAreMade) {
+    std::string dir = ::testing::TempDir() + "driver-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    app::Options options;
+    options.prefs_path = dir + "/new/deeper/prefs.sqlite";
+    std::string error;
+    {
+        auto session = app::Session::start(options, error);
+        ASSERT_TRUE(session) << error;
+        app::driver::Driver driver(*session, options.frame_time);
+        std::string answer = driver.handle(R"({"cmd": "prefs_set", "key": "TotalCash", "type": "int", "value": 7})");
+        EXPECT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(eng::open_prefs(options.prefs_path, nullptr)->get_int("TotalCash"), 7);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(DriverTest, ARefusedWriteIsAnError) {
     const std::string key(eng::max_prefs_key_bytes + 1, 'k');
     std::string e = error_of(R"({"cmd": "prefs_set", "key": ")" + key + R"(", "type": "int", "value": 1})");

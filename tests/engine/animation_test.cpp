@@ -280,7 +280,7 @@ TEST(LegacyAnimation, PlaysNamedClipsForTheirLength) {
     eng::register_animation_components();
     eng::Engine engine;
     auto* anim = engine.create_object("Heli")->add_component<eng::Animation>();
-    anim->clips = {{"Fly", 2, false}, {"Rotor", 0.5f, true}};
+    anim->clips = {{"Fly", 2, false, {}}, {"Rotor", 0.5f, true, {}}};
     EXPECT_TRUE(anim->play("Fly"));
     engine.run_frames(10, 0.1f);
     EXPECT_TRUE(anim->is_playing("Fly"));
@@ -292,6 +292,31 @@ TEST(LegacyAnimation, PlaysNamedClipsForTheirLength) {
     anim->play("Rotor");
     engine.run_frames(30, 0.1f);
     EXPECT_TRUE(anim->is_playing("Rotor"));
+}
+
+TEST(LegacyAnimation, KeyedClipsMoveTheirObjectBetweenKeysAndHoldTheEnds) {
+    eng::register_animation_components();
+    eng::Engine engine;
+    eng::Object* heli = engine.create_object("Heli");
+    auto* anim = heli->add_component<eng::Animation>();
+    anim->clips = {{"Fly", 4, false, {{1, {0, 10, 0}, {0, 0, 0}}, {3, {20, 10, 0}, {0, 90, 0}}}},
+                   {"Circle", 2, true, {{0, {0, 0, 0}, {}}, {1, {10, 0, 0}, {}}, {2, {0, 0, 0}, {}}}}};
+    ASSERT_TRUE(anim->play("Fly"));
+    const auto near = [](eng::Vec3 a, eng::Vec3 b) { return eng::distance(a, b) < 1e-3f; };
+    struct Step {
+        int frames;
+        eng::Vec3 position;
+        float yaw;
+    };
+    // 0.5 s: before the first key, held there; 2 s: half way; 5 s: past the end, held at the last key.
+    for (const Step& s : {Step{5, {0, 10, 0}, 0}, Step{15, {10, 10, 0}, 45}, Step{30, {20, 10, 0}, 90}}) {
+        engine.run_frames(s.frames, 0.1f);
+        EXPECT_TRUE(near(heli->local_position(), s.position)) << engine.time();
+        EXPECT_NEAR(heli->local_rotation().euler().y, s.yaw, 0.1f) << engine.time();
+    }
+    ASSERT_TRUE(anim->play("Circle"));
+    engine.run_frames(25, 0.1f);  // 2.5 s: wrapped to 0.5 s
+    EXPECT_TRUE(near(heli->local_position(), {5, 0, 0}));
 }
 
 }  // namespace

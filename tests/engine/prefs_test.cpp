@@ -332,6 +332,14 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndReplaced) {
              file.seekp(32);  // header: first freelist trunk page
              file << std::string("\x00\x00\x7f\xff", 4);
          }},
+        {"truncated",
+         [this](const fs::path& p) {
+             {
+                 auto prefs = open();
+                 for (int i = 0; i < 300; ++i) prefs->set_string("key" + std::to_string(i), std::string(40, 'v'));
+             }
+             fs::resize_file(p, fs::file_size(p) / 2 + 100);
+         }},
     };
     for (std::size_t i = 0; i < damages.size(); ++i) {
         SCOPED_TRACE(damages[i].name);
@@ -736,6 +744,28 @@ TEST_F(PrefsTest, ForeignDatabaseIsLeftUntouched) {
     EXPECT_EQ(open()->get_int("TotalCash"), 70);
     EXPECT_TRUE(log_.empty());
     EXPECT_EQ(raw_sql(path_, "PRAGMA application_id"), std::to_string(prefs_application_id));
+}
+
+// What is at the path is not a file: it is left as it is, nothing is written beside it, and the game
+// runs on memory, telling the driver that nothing is saved.
+TEST_F(PrefsTest, APathThatIsNotAFileIsNeverWrittenThrough) {
+    fs::create_directories(dir_ / "folder");
+    fs::create_symlink("/dev/null", dir_ / "device");
+    for (const char* name : {"folder", "device"}) {
+        SCOPED_TRACE(name);
+        log_.clear();
+        const std::string path = (dir_ / name).string();
+        auto prefs = open(path);
+        prefs->set_int("TotalCash", 5);
+        EXPECT_EQ(prefs->get_int("TotalCash"), 5);
+        EXPECT_THAT(prefs->unsaved(), HasSubstr("not a regular file"));
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_TRUE(corrupt_files().empty());
+    }
+    EXPECT_FALSE(fs::exists("/dev/null-wal"));
+    EXPECT_FALSE(fs::exists(dir_ / "device-wal"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
 }
 
 TEST_F(PrefsTest, MissingFoldersOfAGivenPathAreCreated) {

@@ -130,7 +130,6 @@ TEST_F(SceneFiles, ABrokenSceneIsRefusedAndTheRunningOneCarriesOn) {
     eng::Ref<eng::Component> keeper(probe("Keeper"));
 
     EXPECT_FALSE(engine.load_scene("Broken"));
-    EXPECT_FALSE(engine.load_scene_async(1));
     engine.run_frames(3, 0.5f);
 
     EXPECT_EQ(engine.scene_name(), "Good");

@@ -65,26 +65,21 @@ TEST_F(Scenes, BrokenOrUnknownScenesLeaveTheCurrentOneRunning) {
     EXPECT_TRUE(engine.log().contains("cannot load scene \"Broken\": file is not valid JSON"));
 }
 
-TEST_F(Scenes, BackgroundLoadReportsProgressAndReplacesTheSceneWhenDone) {
-    engine.background_load_seconds = 0.5;
+TEST_F(Scenes, ABackgroundLoadFromAMainThreadSourceReplacesTheSceneAtTheEndOfTheFrame) {
+    // This source cannot work off the main thread: the scene is prepared at the request.
     auto load = engine.load_scene_async(2);
     ASSERT_NE(load, nullptr);
     EXPECT_FALSE(load->done());
-    float last = -1;
-    int frames = 0;
-    while (!load->done() && frames < 100) {
-        EXPECT_EQ(engine.scene_name(), "Startup");
-        EXPECT_GE(load->progress(), last);
-        EXPECT_LE(load->progress(), 0.9f);
-        last = load->progress();
-        engine.advance(0.1f);
-        ++frames;
-    }
+    EXPECT_GT(load->progress(), 0.0f);
+    EXPECT_LE(load->progress(), 0.9f);
+    EXPECT_EQ(engine.background_loads().size(), 1u);
+    EXPECT_EQ(engine.scene_name(), "Startup");
+    engine.advance(0.1f);
     EXPECT_TRUE(load->done());
+    EXPECT_FALSE(load->failed());
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine.scene_name(), "Loading 1");
-    EXPECT_GE(frames, 4);
-    EXPECT_LE(frames, 7);
+    EXPECT_TRUE(engine.background_loads().empty());
 }
 
 TEST_F(Scenes, ARoutineCanWaitForABackgroundLoad) {

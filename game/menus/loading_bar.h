@@ -1,0 +1,43 @@
+#pragma once
+// What the two timed loading screens share: the bar and its percentage, three timed steps of 0.17, and
+// the background load of the next scene that fills the second half of the bar.
+#include <string>
+
+#include "platform/engine/all.h"
+#include "platform/engine/ui.h"
+
+namespace game {
+
+// The percentage of a fill amount as the screens show it: rounded to the nearest integer, ties to
+// even, followed by "%".
+std::string loading_percent(float fill);
+
+class LoadingBar : public eng::Component {
+public:
+    eng::Ref<eng::Image> slider;
+    eng::Ref<eng::Text> progressText;
+
+    // Starts the background-loading routine for a build position (for a button; not used by the code).
+    void LoadLevel(int sceneIndex);
+
+protected:
+    struct Timing {
+        float step_seconds;
+        int next_scene;
+        bool show_ad_before_load;  // the level screen asks for the interstitial before it starts loading
+    };
+    virtual Timing timing() const = 0;
+
+    void show(float fill);
+    eng::Routine steps();
+    eng::Routine background_load(int scene);
+
+    template <class T>
+    static void describe_bar(eng::TypeBuilder<T>& t) {
+        t.field("slider", static_cast<eng::Ref<eng::Image> T::*>(&LoadingBar::slider));
+        t.field("progressText", static_cast<eng::Ref<eng::Text> T::*>(&LoadingBar::progressText));
+        t.op("LoadLevel", static_cast<void (T::*)(int)>(&LoadingBar::LoadLevel));
+    }
+};
+
+}  // namespace game

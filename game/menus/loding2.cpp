@@ -1,0 +1,14 @@
+#include "game/menus/loding2.h"
+
+#include "game/menus/scene_table.h"
+
+namespace game {
+
+void loding2::describe(eng::TypeBuilder<loding2>& t) {
+    t.name("loding2");
+    t.op("skip", &loding2::skip);
+}
+
+void loding2::skip() { engine().load_scene(scene_table::level_loading); }
+
+}  // namespace game
