@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/build_settings.h"
+#include "app/check_levels.h"
 #include "app/content.h"
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
@@ -45,6 +46,8 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
         prepared->build(built);
         built.end_build();
         for (auto& p : game::menus::menu_wiring_problems(built)) problems.push_back(file + ": " + p);
+        auto level_design = find_level_problems(built, file);
+        problems.insert(problems.end(), level_design.begin(), level_design.end());
     }
     if (settings)
         for (auto& name : settings->scenes)

@@ -73,7 +73,10 @@ void Pilot::act() {
 void Pilot::act_in_level() {
     game::GameManager* manager = game::GameManager::instance.get();
     if (!manager) return;
-    if (playing_ < 0 || engine_.time() - scene_since_ < 1e-9) {
+    // A new run of the level scene (also a replay, which keeps the scene's name) has a new manager.
+    if (manager != run_.get()) {
+        run_ = manager;
+        level_over_ = false;
         level_count_ = game::GameData::level_count();
         const int selected = engine_.prefs().get_int("SelectedLevel");
         playing_ = selected >= 0 && (level_count_ < 0 || selected < level_count_) ? selected : 0;
@@ -113,6 +116,9 @@ void Pilot::act_in_cut_scene() {
 }
 
 void Pilot::act_in_menu() {
+    // One press at a time: a level button that leads nowhere (a closed level) is not hammered.
+    if (engine_.time() < next_menu_press_) return;
+    next_menu_press_ = engine_.time() + 1.0;
     int target = 0;
     while (won_.count(target)) ++target;
     if (won_.empty() && press("PlayGame")) return;

@@ -51,6 +51,8 @@ private:
     long long expected_cash_ = 0;
     bool level_over_ = false;  // the running level scene has been won or lost
     int playing_ = -1;         // the level being played
+    eng::Ref<eng::Component> run_;  // the level manager of the run being played
+    double next_menu_press_ = 0;
     bool finished_ = false;
     std::chrono::steady_clock::time_point wall_start_;
 };

@@ -82,8 +82,8 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare(const std::string& scene
     return nullptr;
 }
 
-// The shares of the work, as measured on the shipped level (reading and parsing are quick; checking and
-// the navigation mesh take most of the time).
+// Progress is reported after each stage, at its rough share of the whole: reading and parsing are
+// quick; checking the fields and the preparers (the navigation mesh above all) take most of the time.
 std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::string& scene_name, std::string& error,
                                                                    const PrepareProgress& progress) {
     if (!valid_scene_name(scene_name, error)) return nullptr;

@@ -119,8 +119,7 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
         return;
     }
     if (value < 0) {
-        warn("price " + std::to_string(value) + " of \"" + nameOfItem +
-                                                 "\" is negative; nothing bought or paid");
+        warn("price " + std::to_string(value) + " of \"" + nameOfItem + "\" is negative; nothing bought or paid");
         return;
     }
     eng::Prefs& prefs = engine().prefs();

@@ -312,7 +312,7 @@ TEST(LegacyAnimation, KeyedClipsMoveTheirObjectBetweenKeysAndHoldTheEnds) {
     for (const Step& s : {Step{5, {0, 10, 0}, 0}, Step{15, {10, 10, 0}, 45}, Step{30, {20, 10, 0}, 90}}) {
         engine.run_frames(s.frames, 0.1f);
         EXPECT_TRUE(near(heli->local_position(), s.position)) << engine.time();
-        EXPECT_NEAR(heli->local_euler_angles().y, s.yaw, 0.1f) << engine.time();
+        EXPECT_NEAR(heli->local_rotation().euler().y, s.yaw, 0.1f) << engine.time();
     }
     ASSERT_TRUE(anim->play("Circle"));
     engine.run_frames(25, 0.1f);  // 2.5 s: wrapped to 0.5 s
