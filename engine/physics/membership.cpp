@@ -148,7 +148,7 @@ void Physics::World::build_body(BodyRecord& b, Object& o) {
     float mass = config.mass;
     if (!(mass >= min_mass)) {
         if (changed)
-            engine.log().warning("physics: RigidBody on \"" + o.path() + "\": mass " + std::to_string(mass) +
+            engine.log().warn("physics", "", std::string("RigidBody on \"") + o.path() + "\": mass " + std::to_string(mass) +
                                  " is below 0.0001; using 0.0001");
         mass = min_mass;
     }
@@ -198,7 +198,7 @@ void Physics::World::build_body(BodyRecord& b, Object& o) {
     } else if (finite(rb.velocity)) {
         body.setLinearVelocity(to_bt(rb.velocity));
     } else {
-        engine.log().warning("physics: RigidBody on \"" + o.path() + "\": velocity is not finite; ignored");
+        engine.log().warn("physics", "", std::string("RigidBody on \"") + o.path() + "\": velocity is not finite; ignored");
         b.bad_velocity_logged = true;
         rb.velocity = from_bt(body.getLinearVelocity());
     }
