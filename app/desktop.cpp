@@ -58,6 +58,7 @@ int run_desktop(const Options& options) {
         std::cerr << "game: " << error << '\n';
         return 1;
     }
+    std::cerr << "front: " << window->gl_description() << '\n';
     auto session = Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
     if (!session) {
         std::cerr << "game: " << error << '\n';

@@ -1,5 +1,6 @@
-// The desktop front end's frame at 1280 x 720: the shipped level with every enemy alerted, and a small
-// interface-only scene. One iteration is one whole frame (events, the engine, sound, world and interface
+// The desktop front end's frame at 1280 x 720: the shipped level scene's first and busiest (ninth) level with
+// every enemy alerted, and the shipped
+// main menu. One iteration is one whole frame (events, the engine, sound, world and interface
 // drawing, presenting) with vsync off. Needs a display; under Mesa's software renderer run it as
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
 // Counters: draw_calls (the world, batched: one call per primitive, picture and blending), ui_draw_calls
@@ -7,7 +8,6 @@
 //   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
 #include <benchmark/benchmark.h>
 
-#include "app/content.h"
 #include "app/desktop.h"
 #include "app/session.h"
 #include "front/frontend.h"
@@ -40,6 +40,9 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
         return;
     }
     eng::Engine& e = session->engine();
+    // The mission's level of this argument, loaded again with that level selected.
+    e.prefs().set_int("SelectedLevel", static_cast<int>(state.range(0)));
+    e.load_scene("RuinsGame");
     for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
     if (auto* close = e.find("Canvas/Objective/Close"))
         if (auto* b = close->get_component<eng::Button>()) b->click();
@@ -55,27 +58,32 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
-BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_LevelFrameAllAlerted)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-void BM_InterfaceFrame(benchmark::State& state) {
-    const std::string fixture = std::string(SHOOTER_ASSETS_DIR) + "/../tests/front/fixtures";
-    auto window = open_window(fixture);
+void BM_MenuFrame(benchmark::State& state) {
+    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
     if (!window) {
         state.SkipWithError("no display");
         return;
     }
-    eng::Engine e;
-    window->install(e);
-    app::install_content(e, fixture);
-    e.set_build_list({"Buttons"});
-    e.load_scene("Buttons");
-    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+    app::Options options;
+    options.scene = "MainMenu";
+    options.prefs_path = ":memory:";
+    std::string error;
+    auto session = app::Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng::Engine& e = session->engine();
+    for (int i = 0; i < 60; ++i) window->frame(e, 1.0f / 60);
     for (auto _ : state) window->frame(e, 1.0f / 60);
     state.counters["draw_calls"] = window->draw_calls();
     state.counters["ui_draw_calls"] = window->ui_draw_calls();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    session.reset();
 }
-BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -80,6 +80,8 @@ public:
     Mixer& mixer() { return *mixer_; }
     EspeakVoice& voice() { return *voice_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // The context's version and renderer, as the driver names them.
+    const std::string& gl_description() const { return gl_description_; }
 
 private:
     Frontend() = default;
@@ -107,6 +109,7 @@ private:
     bool screenshot_requested_ = false;
     bool focused_ = false;
     std::vector<std::string> warnings_;
+    std::string gl_description_;
 };
 
 }  // namespace front

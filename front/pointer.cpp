@@ -12,13 +12,21 @@ namespace front {
 
 namespace {
 
+// A canvas group that does not block pointer input lets fingers through to what lies below its widgets.
+bool catches_pointer(const eng::Object& object) {
+    for (const eng::Object* o = &object; o; o = o->parent())
+        for (const auto* g : o->get_components<eng::CanvasGroup>())
+            if (g->enabled() && !g->blocks_raycasts) return false;
+    return true;
+}
+
 // The widget a finger pressed at p lands on: the topmost (latest loaded) button, slider or joystick
-// whose rect holds p and whose object is active.
+// whose rect holds p, whose object is active and whose canvas groups catch the pointer.
 eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p) {
     const auto& objects = engine.objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         eng::Object* o = *it;
-        if (!o->active_in_hierarchy() || o->destroying()) continue;
+        if (!o->active_in_hierarchy() || o->destroying() || !catches_pointer(*o)) continue;
         for (auto c = o->components().rbegin(); c != o->components().rend(); ++c) {
             eng::Component* w = c->get();
             if (!w->enabled() || w->destroy_pending()) continue;

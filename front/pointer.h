@@ -1,8 +1,9 @@
 #pragma once
 // Input as on a phone. The left mouse button and SDL's touch fingers are fingers: pressed, moved and
 // lifted they become the engine's touches and, on the interface, the same clicks and drags a person makes
-// on the device: a press on a button that takes input (eng::input_refusal) clicks it when the finger lifts
-// inside it again; a slider follows the finger; the touch joystick follows a finger that started on it.
+// on the device: the finger lands on the topmost widget under it (canvas groups that do not block pointer
+// input let it through), and a press on a button that takes input (eng::input_refusal) clicks it when the
+// finger lifts inside it again; a slider follows the finger; the touch joystick follows a finger that started on it.
 // While the sandbox's test advertisement is up only its own button takes a finger. A finger that starts
 // on no widget in the right half of the window drags the touch pad. WASD and the arrow keys hold the
 // joystick; other keys are held in the engine's input by lower-case name ("space", "escape"); Escape also

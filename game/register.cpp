@@ -2,6 +2,7 @@
 
 #include "game/ads/register.h"
 #include "game/combat/register.h"
+#include "game/extras/register.h"
 #include "game/menus/register.h"
 #include "game/cutscenes/register.h"
 #include "game/menus/scene_flow.h"
@@ -13,6 +14,7 @@ void register_game_components() {
     register_mission_components();
     register_combat_components();
     register_ads_components();
+    register_extras_components();
     register_menus_components();
     register_scene_flow_components();
     register_cutscene_components();

@@ -24,11 +24,11 @@ Physics::World::World(Engine& e) : engine(e) {
     collision_config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(collision_config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
-    // A moved collider's bounds are stretched by half its size the way it moves, so one that keeps
-    // moving is re-inserted in the tree (and searched for new pairs) only every few moves. Deferring
-    // that search to the step (Bullet's deferred collide) costs more here: it walks the whole tree of
-    // moving colliders every step.
-    broadphase->setVelocityPrediction(1);
+    // A moved collider's bounds are stretched by one and a half times its size the way it moves, so
+    // one that keeps moving is re-inserted in the tree (and searched for new pairs) only every many
+    // moves. Deferring that search to the step (Bullet's deferred collide) costs more here: it walks
+    // the whole tree of moving colliders every step.
+    broadphase->setVelocityPrediction(3);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                          collision_config.get());

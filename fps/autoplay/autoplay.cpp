@@ -34,12 +34,14 @@ void Autoplay::describe(eng::TypeBuilder<Autoplay>& t) {
     t.field("max_turn", &Autoplay::max_turn);
     t.field("search_turn", &Autoplay::search_turn);
     t.field("walk_deflection", &Autoplay::walk_deflection);
+    t.field("playing", &Autoplay::playing);
     t.field("input", &Autoplay::input);
     t.field("look", &Autoplay::look);
     t.field("weapons", &Autoplay::weapons);
     t.field("body", &Autoplay::body);
     t.state("target", &Autoplay::target_);
     t.state("firing", &Autoplay::firing_);
+    t.op("set_playing", &Autoplay::set_playing);
 }
 
 void Autoplay::on_created() {
@@ -50,6 +52,11 @@ void Autoplay::on_created() {
 }
 
 void Autoplay::on_disabled() { release_controls(); }
+
+void Autoplay::set_playing(bool on) {
+    if (playing && !on) release_controls();
+    playing = on;
+}
 
 void Autoplay::release_controls() {
     if (input) {
@@ -84,17 +91,49 @@ Autoplay::Sight Autoplay::nearest_visible() const {
     return {};
 }
 
+const eng::Object* Autoplay::nearest_target(eng::Vec3 from) const {
+    const eng::Object* best = nullptr;
+    float best_distance = view_distance;
+    for (eng::Object* root : engine().find_all_with_tag(target_tag)) {
+        const float d = eng::distance(from, root->position());
+        if (d < best_distance) {
+            best = root;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+bool Autoplay::blocked_ahead(eng::Vec3 facing) const {
+    if (!body) return false;
+    eng::Vec3 flat{facing.x, 0, facing.z};
+    if (flat.length() < 1e-3f) return false;
+    // From the body's middle, which the ray starts inside and so does not hit.
+    return eng::physics(engine()).ray_cast(body->object().position(), flat.normalized(), blocked_distance).has_value();
+}
+
+bool Autoplay::line_of_fire_clear(const Sight& sight, eng::Vec3 facing) const {
+    // Aimed within the tolerance is not enough when someone stands close to the line: the shot goes
+    // where the camera faces once this frame's turn is done, somewhere between the present facing and
+    // the aim, so both rays must reach the target first (a civilian in the way holds fire).
+    auto hit = eng::physics(engine()).ray_cast(look->object().position(), facing, sight.distance + 1.0f);
+    return hit && (hit->object == sight.target || hit->object->is_descendant_of(*sight.target));
+}
+
 void Autoplay::turn_by(float yaw_degrees, float pitch_degrees) {
-    // The look turns by pointer / 10 × working sensitivity per frame.
+    // The look turns by pointer / 10 × working sensitivity per frame. The input component may take the
+    // fire button as last set before this frame's turn, so right after a shot request the turn stays
+    // within the aim tolerance: a quick swing to the next target must not carry a shot with it.
     const float sens = std::max(look->working_sensitivity(), 0.01f);
-    const float yaw = std::clamp(yaw_degrees, -max_turn, max_turn);
-    const float pitch = std::clamp(pitch_degrees, -max_turn, max_turn);
+    const float limit = firing_ ? std::min(max_turn, aim_tolerance) : max_turn;
+    const float yaw = std::clamp(yaw_degrees, -limit, limit);
+    const float pitch = std::clamp(pitch_degrees, -limit, limit);
     look->allowAiming(true);
     look->setPointer({yaw / sens * 10, -pitch / sens * 10});
 }
 
 void Autoplay::on_frame() {
-    if (!input || !look) return;
+    if (!input || !look || !playing) return;
     if (body && body->dead()) {
         if (firing_ || target_) release_controls();
         return;
@@ -111,8 +150,17 @@ void Autoplay::on_frame() {
     if (!sight.target) {
         firing_ = false;
         input->Fire_UI(false);
-        turn_by(search_turn, -pitch_of(facing));  // level the view while looking around
-        if (input->Joystick) input->Joystick->set_axes(0, walk_deflection);
+        // Out of sight is not out of mind: walk towards the nearest target (round the wall that hides
+        // it, or into its sentry's view); with none left, look around while walking.
+        const eng::Vec3 eye = look->object().position();
+        const eng::Object* hidden = nearest_target(eye);
+        const float turn = hidden ? wrap_degrees(yaw_of(hidden->position() - eye) - yaw_of(facing)) : search_turn;
+        turn_by(turn, -pitch_of(facing));  // level the view while walking
+        if (input->Joystick) {
+            // Something right in front (a wall, a bystander): side-step round it.
+            if (hidden && blocked_ahead(facing)) input->Joystick->set_axes(walk_deflection, walk_deflection * 0.3f);
+            else input->Joystick->set_axes(0, walk_deflection);
+        }
         return;
     }
     const eng::Vec3 to = (sight.point - look->object().position()).normalized();
@@ -120,11 +168,15 @@ void Autoplay::on_frame() {
     const float pitch_error = pitch_of(to) - pitch_of(facing);
     turn_by(yaw_error, pitch_error);
     const bool in_range = !weapon || sight.distance <= (weapon->is_melee() ? weapon->melee_range : weapon->range);
+    const bool aimed = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance;
+    const bool clear = aimed && line_of_fire_clear(sight, facing) && line_of_fire_clear(sight, to);
     if (input->Joystick) {
-        if (in_range) input->Joystick->release();
-        else input->Joystick->set_axes(0, walk_deflection);
+        // Aimed but someone in the way: side-step until the line of fire is clear.
+        if (!in_range) input->Joystick->set_axes(0, walk_deflection);
+        else if (aimed && !clear) input->Joystick->set_axes(walk_deflection, 0);
+        else input->Joystick->release();
     }
-    const bool on_target = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance;
+    const bool on_target = clear;
     // A semi-automatic gun needs the button let go between shots: alternate while on target.
     firing_ = on_target && in_range && (!weapon || weapon->automatic || !firing_);
     input->Fire_UI(firing_);

@@ -2,7 +2,9 @@
 // A player for headless runs and demos. It plays only through the controls a person has: it turns with
 // the look component's touch aiming (as the touch-pad drag does), holds the fire button, presses
 // reload, and walks with the movement joystick. It aims at the nearest target it can see (an object
-// with the target tag and a collider a shot can hurt) and looks around while it sees none.
+// with the target tag and a collider a shot can hurt); while it sees none it walks towards the nearest
+// target within its view distance, or looks around when there is none. It holds
+// fire while anything else (a civilian, a wall) stands in the line of fire.
 #include <string>
 
 #include "platform/engine/component_type.h"
@@ -24,6 +26,8 @@ public:
     float max_turn = 12;            // degrees per frame, as a quick thumb turns
     float search_turn = 1.5f;       // degrees per frame while nothing is in sight
     float walk_deflection = 0.6f;   // joystick deflection while searching
+    // While false it lets go of every control and leaves the player to someone else (a script, a test).
+    bool playing = true;
     // Found in the scene when not set.
     eng::Ref<PlayerInput> input;
     eng::Ref<PlayerLook> look;
@@ -32,6 +36,7 @@ public:
 
     // The object it is aiming at this frame, or nullptr.
     eng::Object* target() const { return target_.get(); }
+    void set_playing(bool on);
 
     void on_created() override;
     void on_frame() override;
@@ -45,6 +50,12 @@ private:
         float distance = 0;
     };
     Sight nearest_visible() const;
+    bool line_of_fire_clear(const Sight& sight, eng::Vec3 facing) const;
+    // The nearest target within view_distance, seen or not.
+    const eng::Object* nearest_target(eng::Vec3 from) const;
+    // A solid collider within blocked_distance in front of the body.
+    bool blocked_ahead(eng::Vec3 facing) const;
+    static constexpr float blocked_distance = 1.5f;
     void release_controls();
     void turn_by(float yaw_degrees, float pitch_degrees);
 

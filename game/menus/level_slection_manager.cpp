@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/menus/scene_table.h"
 #include "game/menus/start_panel.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -49,7 +50,7 @@ void LevelSlectionManager::LevelSelectionButtons(int any) {
 
 void LevelSlectionManager::PlayButton() {
     StartPanel::first = false;
-    engine().load_scene(1);
+    engine().load_scene(scene_table::main_menu);
 }
 
 }  // namespace game

@@ -55,7 +55,8 @@ void check_menu(Report& r, const UIManager& menu, const Mission* mission) {
     const eng::Object* parent = menu.LevelParent.get();
     const std::size_t buttons = parent && parent->child_count() > 0 ? parent->child_count() - 1 : 0;
     for (std::size_t i = 0; i < buttons; ++i)
-        if (!parent->children()[i]->get_component<eng::Button>()) r.add(*parent->children()[i], "a level button without a Button");
+        if (!parent->children()[i]->get_component<eng::Button>())
+            r.add(*parent->children()[i], "a level button without a Button");
     check_entries(r, menu, "lockButtons", menu.lockButtons, buttons > 0 ? buttons - 1 : 0);
     if (mission && buttons > mission->Levels.size())
         r.add(menu, std::to_string(buttons) + " level buttons, but the mission has " +

@@ -18,6 +18,7 @@ constexpr int fresh_cash = 15;
 
 void StoreUIManager::describe(eng::TypeBuilder<StoreUIManager>& t) {
     t.name("StoreUIManager");
+    t.implements<GunGrantScreen>("GunGrantScreen");
     t.field("Submenues", &StoreUIManager::Submenues);
     t.field("ImageCOin", &StoreUIManager::ImageCOin);
     t.state("CurrentMenuCG", &StoreUIManager::CurrentMenuCG);
@@ -119,8 +120,7 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
         return;
     }
     if (value < 0) {
-        warn("price " + std::to_string(value) + " of \"" + nameOfItem +
-                                                 "\" is negative; nothing bought or paid");
+        warn("price " + std::to_string(value) + " of \"" + nameOfItem + "\" is negative; nothing bought or paid");
         return;
     }
     eng::Prefs& prefs = engine().prefs();

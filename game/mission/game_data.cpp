@@ -14,6 +14,9 @@ void GameData::describe(eng::TypeBuilder<GameData>& t) {
 
 void GameData::on_created() {
     if (Instance && Instance.get() != this) {
+        // Scenes that can be launched on their own carry a copy; a copy that disagrees would silently
+        // lose to the live data, so say so.
+        if (Missions != Instance->Missions) warn("its missions differ from the live mission data, which is kept");
         engine().destroy(&object());
         return;
     }

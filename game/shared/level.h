@@ -18,6 +18,8 @@ struct Level {
     const std::string& getObjective() const { return objective; }
     int getReward() const { return reward; }
 
+    friend bool operator==(const Level&, const Level&) = default;
+
     static void describe(eng::RecordBuilder<Level>& r) {
         r.field("objective", &Level::objective);
         r.field("reward", &Level::reward);
@@ -33,6 +35,8 @@ struct Mission {
 
     const std::string& getName() const { return name; }
     const std::string& getDescription() const { return description; }
+
+    friend bool operator==(const Mission&, const Mission&) = default;
 
     static void describe(eng::RecordBuilder<Mission>& r) {
         r.field("name", &Mission::name);

@@ -48,28 +48,28 @@ TEST_F(DriverTest, ClicksReachOnlyButtonsAFingerCouldPress) {
 TEST_F(DriverTest, TheDemoLevelsHoldButtonsDriveThePlayersFireJumpAndZoom) {
     result(R"({"cmd": "load", "scene": "RuinsGame"})");
     result(R"({"cmd": "step", "frames": 1})");
-    eng::Object* player = engine().find("Player");
+    eng::Object* player = engine().find("FPS Player");
     ASSERT_TRUE(player);
     // The autoplay holds fire on its own; without it only the buttons do.
     if (auto* autoplay = player->get_component("FpsAutoplay")) autoplay->set_enabled(false);
     auto* input = player->get_component<fps::PlayerInput>();
     ASSERT_TRUE(input);
-    result(R"({"cmd": "press", "path": "Canvas/Fire"})");
-    EXPECT_NE(error_of(R"({"cmd": "press", "path": "Canvas/Fire"})").find("already held"), std::string::npos);
-    result(R"({"cmd": "press", "path": "Canvas/Jump"})");
-    result(R"({"cmd": "press", "path": "Canvas/Zoom"})");
+    result(R"({"cmd": "press", "path": "Canvas/HUD/Fire"})");
+    EXPECT_NE(error_of(R"({"cmd": "press", "path": "Canvas/HUD/Fire"})").find("already held"), std::string::npos);
+    result(R"({"cmd": "press", "path": "Canvas/HUD/Jump"})");
+    result(R"({"cmd": "press", "path": "Canvas/HUD/Zoom"})");
     result(R"({"cmd": "step", "frames": 1})");
     EXPECT_TRUE(input->fire_hold());
     EXPECT_TRUE(input->jump_press());
     EXPECT_TRUE(input->zoom_hold());
-    result(R"({"cmd": "release", "path": "Canvas/Fire"})");
-    result(R"({"cmd": "release", "path": "Canvas/Jump"})");
-    result(R"({"cmd": "release", "path": "Canvas/Zoom"})");
+    result(R"({"cmd": "release", "path": "Canvas/HUD/Fire"})");
+    result(R"({"cmd": "release", "path": "Canvas/HUD/Jump"})");
+    result(R"({"cmd": "release", "path": "Canvas/HUD/Zoom"})");
     result(R"({"cmd": "step", "frames": 1})");
     EXPECT_FALSE(input->fire_hold());
     EXPECT_FALSE(input->jump_press());
     EXPECT_FALSE(input->zoom_hold());
-    EXPECT_NE(error_of(R"({"cmd": "release", "path": "Canvas/Fire"})").find("not held"), std::string::npos);
+    EXPECT_NE(error_of(R"({"cmd": "release", "path": "Canvas/HUD/Fire"})").find("not held"), std::string::npos);
 }
 
 TEST_F(DriverTest, FingersAreReportedFrameByFrame) {

@@ -78,7 +78,7 @@ namespace {
 TEST_F(DriverTest, ReadShowsAnimatorsAndWhichComponentsAreEnabledAndTheIndicatorItsTargets) {
     result(R"({"cmd": "load", "scene": "RuinsGame"})");
     result(R"({"cmd": "step", "frames": 2})");
-    eng::Value guard = result(R"({"cmd": "read", "path": "Level/Guard/Model",
+    eng::Value guard = result(R"({"cmd": "read", "path": "Levels/L0/GuardLeft/Model",
         "expect": {"components": ["Animator"], "enabled": {"Animator": true}}})");
     const eng::Value* animator = guard.find("animator");
     ASSERT_TRUE(animator && animator->is_map());
@@ -88,11 +88,12 @@ TEST_F(DriverTest, ReadShowsAnimatorsAndWhichComponentsAreEnabledAndTheIndicator
     ASSERT_TRUE(parameters && parameters->is_map());
     EXPECT_TRUE(parameters->find("State_ID")) << eng::to_json(*parameters);
 
-    engine().find("Level/Guard")->get_component("TerroristAI")->set_enabled(false);
-    result(R"({"cmd": "read", "path": "Level/Guard", "expect": {"enabled": {"TerroristAI": false}}})");
+    engine().find("Levels/L0/GuardLeft")->get_component("TerroristAI")->set_enabled(false);
+    result(R"({"cmd": "read", "path": "Levels/L0/GuardLeft", "expect": {"enabled": {"TerroristAI": false}}})");
 
-    result(R"({"cmd": "indicator", "expect": {"targets": [{"path": "Level/Guard", "kind": 0},
-        {"path": "Level/Patrol", "kind": 0}, {"path": "Level/Sentry", "kind": 0}]}})");
+    // The first level's two guards, and the gun lying on a crate (a pickup's kind).
+    result(R"({"cmd": "indicator", "expect": {"targets": [{"path": "Levels/L0/GuardLeft", "kind": 0},
+        {"path": "Levels/L0/GuardRight", "kind": 0}, {"path": "Levels/L0/MP5OnCrate", "kind": 1}]}})");
 }
 
 TEST_F(DriverTest, TheAdFacadesStaticRequestsAreCallsAndChartboostSaysItsLocation) {

@@ -14,6 +14,13 @@
 
 namespace {
 
+// An argument as a failure message shows it.
+std::string shown(const eng::Value& v) {
+    if (v.is_null()) return "";
+    if (v.is_int()) return std::to_string(v.as_int());
+    return "\"" + v.as_string().substr(0, 20) + "\"";
+}
+
 struct Bound {
     std::string path;  // the target object
     std::string kind;
@@ -26,6 +33,8 @@ protected:
     void SetUp() override {
         app::Options options;
         options.prefs_path = ":memory:";
+        // The menu's banner asks a local port that refuses at once, not the build's server.
+        options.settings.push_back({"cross_promotion_server", "http://127.0.0.1:9"});
         std::string error;
         session = app::Session::start(options, error);
         ASSERT_TRUE(session) << error;
@@ -72,9 +81,8 @@ protected:
                 return v;
             }
             case eng::ArgKind::String:
-                return {eng::Value(""), eng::Value("x"), eng::Value("MainMenu"), eng::Value("Store"), eng::Value("GunStore"),
-                        eng::Value("CashOffers"), eng::Value("Share"), eng::Value("Rateus"), eng::Value("javascript:alert(1)"),
-                        eng::Value(std::string(5000, 'a')), eng::Value(std::string("a\0b\n", 4))};
+                return {"", "x", "MainMenu", "Store", "GunStore", "CashOffers", "Share", "Rateus",
+                        "javascript:alert(1)", std::string(5000, 'a'), std::string("a\0b\n", 4)};
             default: return {eng::Value()};
         }
     }
@@ -114,7 +122,7 @@ TEST_F(MenuBadInput, EveryBoundOperationTakesEveryArgumentSafely) {
             eng::Object* target = engine().find_including_inactive(b.path);
             ASSERT_NE(target, nullptr) << b.path;
             eng::Component* c = target->get_component(b.kind);
-            const std::string what = b.kind + "." + b.op + "(" + (arg.is_null() ? "" : arg.is_int() ? std::to_string(arg.as_int()) : "\"" + arg.as_string().substr(0, 20) + "\"") + ")";
+            const std::string what = b.kind + "." + b.op + "(" + shown(arg) + ")";
             EXPECT_TRUE(c->call(b.op, arg)) << what;
             ++calls;
             for (int i = 0; i < 150; ++i) engine().advance(1.0f / 60);  // delayed calls and fades run out

@@ -25,7 +25,8 @@ protected:
         engine.set_build_list({"Buttons"});
         ASSERT_TRUE(engine.load_scene("Buttons"));
         run(*window, engine, 2);
-        for (auto [name, path] : {std::pair{"Green", "Canvas/Green"}, {"Blue", "Canvas/Blue"}, {"Grey", "Canvas/Locked/Grey"}}) {
+        for (auto [name, path] : {std::pair{"Green", "Canvas/Green"}, {"Blue", "Canvas/Blue"}, {"Grey", "Canvas/Locked/Grey"},
+                                  {"Pane", "Canvas/Glass/Pane"}}) {
             eng::Object* o = engine.find(path);
             ASSERT_TRUE(o && o->get_component<eng::Button>()) << path;
             o->get_component<eng::Button>()->add_click_listener([this, name = name] { clicks.push_back(name); });
@@ -61,7 +62,7 @@ TEST_F(FixtureScene, WidgetsAndLooksAreDrawnAtTheirPlaces) {
 }
 
 TEST_F(FixtureScene, AClickThroughSdlReachesTheButtonUnderThePointerAndNoOther) {
-    click(*window, engine, {720, 200});
+    click(*window, engine, {720, 200});  // through a see-through pane whose group does not block the pointer
     EXPECT_EQ(clicks, std::vector<std::string>{"Blue"});
     click(*window, engine, {300, 150});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Blue", "Green"}));

@@ -97,7 +97,7 @@ TEST_F(Level, LosingFocusPausesAndComingBackDoesNotResume) {
 TEST_F(Level, TheWorldChangesWhileThePlayerWalks) {
     click(*window, engine(), {960, 340});  // the objective's start button
     EXPECT_FALSE(active("Canvas/Objective"));
-    eng::Object* player = engine().find("Player");
+    eng::Object* player = engine().find("FPS Player");
     ASSERT_TRUE(player);
     front::Capture before, after;
     run(*window, engine(), 1, &before);
@@ -121,7 +121,7 @@ TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusic) {
     }
     const auto said = window->voice().said();
     ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.front(), "Take out two soldiers");
+    EXPECT_EQ(said.front(), "Take out the two guards at the outpost gate");
     auto heard = window->mixer().heard();
     EXPECT_GT(heard["speech"], 4800) << "a tenth of a second of speech or more";
     EXPECT_GT(heard["music"], 4800);

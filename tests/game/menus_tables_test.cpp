@@ -48,7 +48,8 @@ protected:
     StoreItems() {
         eng::register_type<game::StoreUIManager>();
         store = engine.create_object("Shop")->add_component<game::StoreUIManager>();
-        for (const auto& item : game::store_items) engine.create_object(std::string("Offer ") + item.tag)->set_tag(item.tag);
+        for (const auto& item : game::store_items)
+            engine.create_object(std::string("Offer ") + item.tag)->set_tag(item.tag);
         engine.advance(1.0f / 60);
     }
     int cash() { return engine.prefs().get_int("TotalCash"); }
@@ -136,10 +137,11 @@ TEST_F(SoundGates, EachOperationIsSilencedByItsSwitchAlone) {
     const struct {
         const char* op;
         Gate gate;
-    } expected[] = {{"MenuMusicPlay", Gate::Music},   {"InGamePlay", Gate::Music},         {"StopMusicPlay", Gate::None},
-                    {"ButtonClickPlay", Gate::Sound}, {"PlayButtonClickPlay", Gate::Sound}, {"RewardSoundPlay", Gate::Sound},
-                    {"GameOverSound", Gate::Music},   {"GameComplete", Gate::Music},       {"CashCountSound", Gate::Music},
-                    {"CheckPointSound", Gate::Music}};
+    } expected[] = {{"MenuMusicPlay", Gate::Music},       {"InGamePlay", Gate::Music},
+                    {"StopMusicPlay", Gate::None},        {"ButtonClickPlay", Gate::Sound},
+                    {"PlayButtonClickPlay", Gate::Sound}, {"RewardSoundPlay", Gate::Sound},
+                    {"GameOverSound", Gate::Music},       {"GameComplete", Gate::Music},
+                    {"CashCountSound", Gate::Music},      {"CheckPointSound", Gate::Music}};
     ASSERT_EQ(std::size(expected), std::size(game::SoundController::gates));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_STREQ(game::SoundController::gates[i].operation, expected[i].op);

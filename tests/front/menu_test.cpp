@@ -1,0 +1,67 @@
+// The shipped main menu in the window: drawn, its buttons at their rects in their own colours, and a click
+// sent through SDL reaching the button under the pointer.
+#include <cmath>
+
+#include "front_fixture.h"
+#include "platform/engine/ui.h"
+
+namespace {
+
+using namespace front_test;
+
+class Menu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = open_window(assets_dir());
+        ASSERT_TRUE(window);
+        session = start_game(*window, "MainMenu");
+        ASSERT_TRUE(session);
+        run(*window, engine(), 3);
+    }
+    void TearDown() override {
+        session.reset();
+        window.reset();
+    }
+    eng::Engine& engine() { return session->engine(); }
+
+    std::unique_ptr<front::Frontend> window;
+    std::unique_ptr<app::Session> session;
+};
+
+TEST_F(Menu, ThePlayButtonIsDrawnInItsRectInItsOwnColour) {
+    eng::Object* play = engine().find("Canvas/MainMenu/Play");
+    ASSERT_TRUE(play);
+    const auto* image = play->get_component<eng::Image>();
+    ASSERT_TRUE(image);
+    front::Capture c;
+    run(*window, engine(), 1, &c);
+    std::string error;
+    EXPECT_TRUE(front::save_png(c, std::string(SHOOTER_BINARY_DIR) + "/front_menu.png", error)) << error;
+    const front::Canvas canvas = window->canvas();
+    // The image's tint, at its alpha times its groups', over what lies behind it (the empty sky at the
+    // same height, left of every widget).
+    const eng::ScreenRect r = image->rect;
+    const Rgb behind = pixel_in(c, canvas, 5, r.y + 8);
+    const float a = image->color.a * eng::group_alpha(*play);
+    auto mix = [&](float tint, int under) { return static_cast<int>(std::lround(255 * tint * a + under * (1 - a))); };
+    const Rgb expected{mix(image->color.r, behind.r), mix(image->color.g, behind.g), mix(image->color.b, behind.b)};
+    EXPECT_TRUE(near(pixel_in(c, canvas, r.x + 8, r.y + 8), expected, 16));
+    EXPECT_FALSE(near(pixel_in(c, canvas, r.x - 8, r.y - 8), expected, 4)) << "just outside the rect";
+}
+
+TEST_F(Menu, AClickThroughSdlReachesThePlayButtonOnly) {
+    std::vector<std::string> clicked;
+    for (eng::Object* o : engine().objects())
+        if (o->active_in_hierarchy())
+            if (auto* b = o->get_component<eng::Button>())
+                b->add_click_listener([&clicked, name = o->path()] { clicked.push_back(name); });
+    const eng::ScreenRect r = engine().find("Canvas/MainMenu/Play")->get_component<eng::Button>()->rect;
+    // The menu fades in and takes input once it is up.
+    auto* play = engine().find("Canvas/MainMenu/Play")->get_component<eng::Button>();
+    for (int i = 0; i < 600 && !play->accepts_clicks(); ++i) run(*window, engine(), 1);
+    ASSERT_TRUE(play->accepts_clicks()) << eng::input_refusal(*play, play->interactable);
+    click(*window, engine(), {r.x + 10, r.y + 10});
+    EXPECT_EQ(clicked, std::vector<std::string>{"Canvas/MainMenu/Play"});
+}
+
+}  // namespace
