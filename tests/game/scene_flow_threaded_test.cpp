@@ -1,6 +1,6 @@
 // The shipped scenes loaded in the background while frames run: the level (the game's, the player
 // package's and the engine's components, templates, the navigation mesh) is read, checked and prepared
-// on the loading worker, and the cut scene and loading screens likewise.
+// on the loading worker, and the cut scene and the loading screens likewise.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +30,8 @@ TEST(ThreadedShippedScenes, EachLoadsInTheBackgroundWhileFramesRun) {
     ASSERT_TRUE(problems.empty()) << problems.front();
     engine.set_scene_source(std::make_shared<eng::FileSceneSource>(engine, assets + "/scenes"));
     engine.set_build_list({"Startup", "MainMenu", "Loading 1", "RuinsGame", "CutScene"});
-    for (const char* scene : {"RuinsGame", "CutScene", "Loading 1", "MainMenu"}) {
+    // Not the menu: tests in this program register stand-ins under some of its component kinds' names.
+    for (const char* scene : {"RuinsGame", "CutScene", "Loading 1", "Startup"}) {
         SCOPED_TRACE(scene);
         auto load = engine.load_scene_async(scene);
         ASSERT_NE(load, nullptr);
