@@ -101,13 +101,14 @@ void Navigation::Impl::rebuild() {
     NavMeshPtr built;
     bool ahead_used = false;
     // A mesh built ahead for the scene being loaded is used when it was built from exactly this input.
-    if (auto ahead = std::move(prebuilt); ahead && ahead->geometry == geometry && ahead->settings == settings) {
-        built = std::move(ahead->mesh);
-        polygon_count = ahead->polygons;
-        ahead_used = true;
-    } else {
-        built = build_nav_mesh(geometry, settings, polygon_count, error);
-    }
+    for (PrebuiltNavMesh& ahead : prebuilt)
+        if (!ahead_used && ahead.geometry == geometry && ahead.settings == settings) {
+            built = std::move(ahead.mesh);
+            polygon_count = ahead.polygons;
+            ahead_used = true;
+        }
+    prebuilt.clear();
+    if (!ahead_used) built = build_nav_mesh(geometry, settings, polygon_count, error);
     if (!built && !error.empty()) {
         engine.log().error("navigation mesh not rebuilt, the previous one stays: " + error);
         return;

@@ -82,7 +82,7 @@ struct Navigation::Impl {
     std::vector<std::uint32_t> filter_masks;         // area mask of each crowd filter slot
     bool placements_pending = false;
     unsigned crowd_updates = 0;  // frames the crowd has moved, for work spread over frames
-    std::unique_ptr<PrebuiltNavMesh> prebuilt;  // taken (or dropped) by the next rebuild
+    std::vector<PrebuiltNavMesh> prebuilt;  // built ahead of a load; the next rebuild takes one or drops them
 
     // --- mesh (navigation.cpp)
     void ensure_ready();

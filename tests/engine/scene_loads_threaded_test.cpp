@@ -94,6 +94,33 @@ TEST_F(ThreadedSceneLoads, TheLevelIsPreparedOffTheMainThreadAndItsMeshIsBuiltAh
     EXPECT_TRUE(nav.nearest_point({-20, 0, -20}, 1).found);
 }
 
+TEST_F(ThreadedSceneLoads, APartSwitchedOnAsTheSceneStartsFindsItsMeshBuiltAhead) {
+    // As the level scene does: every level's part authored inactive, the chosen one switched on.
+    content.write("scenes/Parts.json", R"({"objects": [
+      {"name": "Parts", "children": [
+        {"name": "A", "active": false, "children": [
+          {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "NavSurface", "fields": {"size": [40, 1, 40]}}]}]},
+        {"name": "B", "active": false, "children": [
+          {"name": "Ground", "position": [100, -0.5, 0], "components": [{"type": "NavSurface", "fields": {"size": [30, 1, 30]}}]},
+          {"name": "Rock", "position": [100, 1, 0], "components": [{"type": "NavObstacle", "fields": {"size": [4, 2, 4]}}]}]}]}]})");
+    engine.set_build_list({"Menu", "Parts"});
+    for (const char* part : {"Parts/B", "Parts/A"}) {
+        SCOPED_TRACE(part);
+        auto load = engine.load_scene_async("Parts");
+        run_until_done(*load);
+        ASSERT_EQ(engine.scene_name(), "Parts");
+        engine.find_including_inactive(part)->set_active(true);
+        engine.log().clear();
+        const int polygons = eng::navigation(engine).polygon_count();
+        EXPECT_GT(polygons, 0);
+        EXPECT_TRUE(engine.log().contains("navigation mesh built: " + std::to_string(polygons) +
+                                          " polygons (while the scene loaded)"));
+        // Two parts at once were not built ahead: built afresh, and as the input says.
+        engine.find_including_inactive(std::string(part) == "Parts/A" ? "Parts/B" : "Parts/A")->set_active(true);
+        EXPECT_GT(eng::navigation(engine).polygon_count(), polygons);
+    }
+}
+
 TEST_F(ThreadedSceneLoads, ABrokenOrMissingSceneEndsFailedAndTheRunningOneCarriesOn) {
     struct Case {
         const char* scene;
