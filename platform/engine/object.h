@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a physics layer, an active flag, a transform in a hierarchy, and the
 // components that give it behaviour. Objects are owned by the engine; hold them through Ref<Object>.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,21 +67,22 @@ public:
     Vec3 local_scale() const { return local_scale_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        ++pose_changes_;
+        pose_changes_.fetch_add(1, std::memory_order_relaxed);
     }
     void set_local_rotation(Quat q) {
         local_rotation_ = q.normalized();
-        ++pose_changes_;
+        pose_changes_.fetch_add(1, std::memory_order_relaxed);
     }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        ++pose_changes_;
+        pose_changes_.fetch_add(1, std::memory_order_relaxed);
     }
     Vec3 position() const;
     Quat rotation() const;
     // Counts the changes of any object's local pose or parent: whoever read the same count before
-    // knows that no world pose has changed since (the physics sync skips its pose pass then).
-    static std::uint64_t pose_changes() { return pose_changes_; }
+    // knows that no world pose has changed since (the physics sync skips its pose pass then). Atomic,
+    // as background scene loads build objects on a worker thread.
+    static std::uint64_t pose_changes() { return pose_changes_.load(std::memory_order_relaxed); }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
     void set_position(Vec3 world);
@@ -177,7 +179,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
     int walked_ = 0;  // the engine is walking this object's children or components (IterationGuard)
-    static inline std::uint64_t pose_changes_ = 0;
+    static inline std::atomic<std::uint64_t> pose_changes_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 local_position_;
