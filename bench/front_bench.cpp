@@ -1,4 +1,5 @@
-// The desktop front end's frame at 1280 x 720: the shipped level with every enemy alerted, and the shipped
+// The desktop front end's frame at 1280 x 720: the shipped level scene's first and busiest (ninth) level with
+// every enemy alerted, and the shipped
 // main menu. One iteration is one whole frame (events, the engine, sound, world and interface
 // drawing, presenting) with vsync off. Needs a display; under Mesa's software renderer run it as
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
@@ -39,6 +40,9 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
         return;
     }
     eng::Engine& e = session->engine();
+    // The mission's level of this argument, loaded again with that level selected.
+    e.prefs().set_int("SelectedLevel", static_cast<int>(state.range(0)));
+    e.load_scene("RuinsGame");
     for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
     if (auto* close = e.find("Canvas/Objective/Close"))
         if (auto* b = close->get_component<eng::Button>()) b->click();
@@ -54,7 +58,7 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
-BENCHMARK(BM_LevelFrameAllAlerted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_LevelFrameAllAlerted)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_MenuFrame(benchmark::State& state) {
     auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
