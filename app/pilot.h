@@ -28,6 +28,7 @@ public:
     // and unlocks say, "mission incomplete: ..." otherwise.
     void print_summary(std::ostream& out) const;
     bool complete() const;
+    int levels_won() const { return static_cast<int>(won_.size()); }
 
 private:
     void act_in_level();

@@ -80,8 +80,7 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     // Counts the changes of any object's local pose or parent: whoever read the same count before
-    // knows that no world pose has changed since (the physics sync skips its pose pass then). Atomic,
-    // as background scene loads build objects on a worker thread.
+    // knows that no world pose has changed since (the physics sync skips its pose pass then).
     static std::uint64_t pose_changes() { return pose_changes_.load(std::memory_order_relaxed); }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
@@ -179,6 +178,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
     int walked_ = 0;  // the engine is walking this object's children or components (IterationGuard)
+    // Atomic: a scene being loaded in the background builds its stand-in objects on a worker thread.
     static inline std::atomic<std::uint64_t> pose_changes_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
