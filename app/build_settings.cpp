@@ -79,6 +79,7 @@ std::string form_problem(Form form, std::string_view v) {
         case Form::Host: return is_host(v) ? "" : "must be a host name without scheme or path, such as play.google.com";
         case Form::HttpsAddress: return v.starts_with("https://") && v.size() > 8 ? "" : "must be an https:// address";
         case Form::Server: {
+            if (v.empty()) return "";  // no server: the promotions ask for nothing
             std::string_view rest = v.starts_with("https://")  ? v.substr(8)
                                     : v.starts_with("http://") ? v.substr(7)
                                                                : "";

@@ -25,7 +25,7 @@ struct BuildSettings {
     std::string store_host = "play.google.com";  // app store links: https://<host>/store/apps/...
     std::string publisher_id;                    // the publisher's developer name on the store
     std::string privacy_link;                    // https address of the privacy policy
-    std::string cross_promotion_server;          // http(s)://host[:port] serving /scrape/data
+    std::string cross_promotion_server;          // http(s)://host[:port] serving /scrape/data; empty: none
 
     // Audience Network placements: "<15 digits>_<15 digits>", the first number the same in all three.
     std::string facebook_banner_placement;

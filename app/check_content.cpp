@@ -9,6 +9,7 @@
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
 #include "game/menus/menu_wiring.h"
+#include "game/mission/game_data.h"
 
 namespace app {
 
@@ -35,6 +36,10 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
 
     std::string scenes = scenes_dir(assets_dir);
     auto names = json_files(scenes);
+    // Scenes that can be launched on their own carry a copy of the mission data; the first one loaded
+    // stays live for the whole run, so every copy must say the same.
+    std::string missions_file;
+    std::vector<game::Mission> missions;
     for (auto& name : names) {
         const std::string file = scenes + "/" + name + ".json";
         auto prepared = eng::prepare_scene_file(engine, file, problems);
@@ -48,6 +53,16 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
         for (auto& p : game::menus::menu_wiring_problems(built)) problems.push_back(file + ": " + p);
         auto level_design = find_level_problems(built, file);
         problems.insert(problems.end(), level_design.begin(), level_design.end());
+        if (const auto* data = built.find_component<game::GameData>()) {
+            if (missions_file.empty()) {
+                missions_file = file;
+                missions = data->Missions;
+            } else if (data->Missions != missions) {
+                problems.push_back(file + ": GameData on \"" + data->object().path() +
+                                   "\": its missions differ from those of " + missions_file +
+                                   "; whichever scene starts the run would decide the mission");
+            }
+        }
     }
     if (settings)
         for (auto& name : settings->scenes)

@@ -10,18 +10,17 @@ void call_binding(const Binding& b, const Value& sender_value) {
     Object* target = b.target.get();
     if (!target) {
         if (Engine* e = Engine::current())
-            e->log().warning("binding to \"" + b.operation + "\" has no target object (it may have been destroyed)");
+            e->log().warn("Binding", "", "\"" + b.operation + "\" has no target object (it may have been destroyed)");
         return;
     }
     if (b.component.empty()) {
         if (target->send(b.operation, arg) == 0)
-            target->engine().log().warning("binding: no component on \"" + target->path() + "\" has \"" + b.operation +
-                                           "\"");
+            target->engine().log().warn("Binding", target->path(), "no component has \"" + b.operation + "\"");
         return;
     }
     Component* c = target->get_component(b.component);
     if (!c) {
-        target->engine().log().warning("binding: \"" + target->path() + "\" has no " + b.component);
+        target->engine().log().warn("Binding", target->path(), "no " + b.component + " there");
         return;
     }
     c->call(b.operation, arg);

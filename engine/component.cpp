@@ -40,22 +40,15 @@ void Component::set_enabled(bool on) {
     }
 }
 
-namespace {
-std::string describe(const Component& c) {
-    std::string kind = c.type() ? c.type()->name : "component";
-    return kind + " on \"" + c.object().path() + "\"";
-}
-}  // namespace
-
 bool Component::call(std::string_view operation, const Value& argument) {
     const OperationInfo* op = type_ ? type_->operation(operation) : nullptr;
     if (!op) {
-        engine().log().warning("no operation \"" + std::string(operation) + "\" on " + describe(*this));
+        warn("no operation \"" + std::string(operation) + "\"");
         return false;
     }
     std::string error;
     if (!op->call(*this, argument, error)) {
-        engine().log().warning("cannot call \"" + std::string(operation) + "\" on " + describe(*this) + ": " + error);
+        warn("cannot call \"" + std::string(operation) + "\": " + error);
         return false;
     }
     return true;
@@ -63,8 +56,7 @@ bool Component::call(std::string_view operation, const Value& argument) {
 
 void Component::invoke(std::string_view operation, float delay_seconds) {
     if (!type_ || !type_->operation(operation)) {
-        engine().log().warning("cannot schedule unknown operation \"" + std::string(operation) + "\" on " +
-                               describe(*this));
+        warn("cannot schedule unknown operation \"" + std::string(operation) + "\"");
         return;
     }
     if (!std::isfinite(delay_seconds) || delay_seconds < 0) delay_seconds = 0;

@@ -36,7 +36,7 @@ Engine* Engine::current() { return g_current; }
 
 void Engine::set_time_scale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
-        log_.warning("time scale must be a finite number of at least 0; ignored");
+        log_.warn("Engine", "", "time scale must be a finite number of at least 0; ignored");
         return;
     }
     clock_.time_scale = scale;
@@ -44,7 +44,7 @@ void Engine::set_time_scale(float scale) {
 
 void Engine::set_fixed_step(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) {
-        log_.warning("fixed physics step must be a positive number; ignored");
+        log_.warn("Engine", "", "fixed physics step must be a positive number; ignored");
         return;
     }
     clock_.fixed_step = seconds;

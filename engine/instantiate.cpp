@@ -69,7 +69,7 @@ Object* copy_structure(Engine& e, const Object& src, Object* parent, CopyContext
     for (auto& c : src.components()) {
         if (EngineAccess::state(*c).destroy_pending) continue;
         if (!c->type()) {
-            e.log().warning("copy of \"" + src.path() + "\" leaves out a component of an unregistered kind");
+            e.log().warn("Instantiate", src.path(), "the copy leaves out a component of an unregistered kind");
             continue;
         }
         Component* copy = dst->add_component(*c->type());
@@ -87,7 +87,7 @@ Object* copy_structure(Engine& e, const Object& src, Object* parent, CopyContext
 
 Object* Engine::instantiate(const Object* original, Vec3 position, Quat rotation, Object* parent) {
     if (!original || !original->alive()) {
-        log_.warning("cannot copy an empty object reference");
+        log_.warn("Instantiate", "", "cannot copy an empty object reference");
         return nullptr;
     }
     CopyContext ctx;
@@ -98,7 +98,7 @@ Object* Engine::instantiate(const Object* original, Vec3 position, Quat rotation
         for (auto& f : src->type()->fields) {
             std::string error;
             if (!f.read(*dst, f.write(*src, &ctx), ctx, error))
-                log_.warning("copy of field \"" + f.name + "\" on \"" + dst->object().path() + "\" failed: " + error);
+                log_.warn("Instantiate", dst->object().path(), "copy of field \"" + f.name + "\" failed: " + error);
         }
     root->set_position(position);
     root->set_rotation(rotation);

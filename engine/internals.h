@@ -97,6 +97,10 @@ struct Engine::Internals {
     std::unique_ptr<PendingScene> pending_scene;
     std::vector<BackgroundLoad> async_loads;  // done in request order
 
+    // IterationGuard: how many walks are under way, and the changes that wait for the last to end.
+    int walks = 0;
+    std::vector<std::function<void()>> after_walks;
+
     // Lifecycle steps shared by activation, building and runtime additions.
     void activate(Component& c);
     void deactivate(Component& c);

@@ -3,6 +3,8 @@
 
 #include "engine/internals.h"
 #include "engine/access.h"
+
+#include <utility>
 #include "platform/engine/component_type.h"
 
 namespace eng {
@@ -99,6 +101,26 @@ void Engine::end_build() {
     }
 }
 
+IterationGuard::IterationGuard(Object& walked) : walked_(walked), engine_(walked.engine()) {
+    ++EngineAccess::walked(walked_);
+    ++EngineAccess::internals(engine_).walks;
+}
+
+IterationGuard::~IterationGuard() {
+    --EngineAccess::walked(walked_);
+    auto& in = EngineAccess::internals(engine_);
+    if (--in.walks > 0) return;
+    // A deferred change may start walks and defer more; those run here too, in order.
+    while (!in.after_walks.empty()) {
+        auto changes = std::exchange(in.after_walks, {});
+        for (auto& change : changes) change();
+    }
+}
+
+void IterationGuard::defer(Engine& engine, std::function<void()> change) {
+    EngineAccess::internals(engine).after_walks.push_back(std::move(change));
+}
+
 // Walks the subtree whose active-in-hierarchy state may have changed and tells its components.
 void Engine::on_activation_changed(Object& object) {
     auto& in = *internals_;
@@ -106,19 +128,21 @@ void Engine::on_activation_changed(Object& object) {
     bool now = parent_active && object.active_self();
     if (now == object.active_in_hierarchy()) return;
     EngineAccess::set_active_in_hierarchy(object, now);
+    IterationGuard guard(object);
     if (in.build_depth == 0 || std::find(in.build_objects.begin(), in.build_objects.end(), &object) == in.build_objects.end()) {
-        std::vector<Ref<Component>> comps;
-        for (auto& c : object.components()) comps.emplace_back(c.get());
-        for (auto& ref : comps) {
-            Component* c = ref.get();
-            if (!c) continue;
-            if (now && object.active_in_hierarchy()) in.activate(*c);
-            else if (!now) in.deactivate(*c);
+        // Components added by these calls are told when they are added.
+        auto& comps = EngineAccess::components(object);
+        for (std::size_t i = 0, n = comps.size(); i < n; ++i) {
+            Component& c = *comps[i];
+            if (EngineAccess::state(c).destroy_pending) continue;
+            if (now && object.active_in_hierarchy()) in.activate(c);
+            else if (!now) in.deactivate(c);
         }
     }
-    std::vector<Ref<Object>> children(object.children().begin(), object.children().end());
-    for (auto& ref : children)
-        if (Object* ch = ref.get()) on_activation_changed(*ch);
+    // Children parented here by these calls took their state when they arrived; none leaves meanwhile.
+    auto& children = EngineAccess::children(object);
+    for (std::size_t i = 0, n = children.size(); i < n; ++i)
+        if (children[i]->alive()) on_activation_changed(*children[i]);
 }
 
 // A component on its way out gets no more frame or physics calls, even in the frame it was destroyed.

@@ -18,7 +18,7 @@ Object::~Object() {
 
 void Object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
-        engine_->log().warning("layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0..31; ignored");
+        engine_->log().warn("Object", path(), "layer " + std::to_string(layer) + " is outside 0..31; ignored");
         return;
     }
     layer_ = layer;
@@ -39,8 +39,8 @@ Object& Object::root() {
 
 Object* Object::child(std::size_t index) const {
     if (index >= children_.size()) {
-        engine_->log().warning("child index " + std::to_string(index) + " is out of range for \"" + name_ + "\" (" +
-                               std::to_string(children_.size()) + " children)");
+        engine_->log().warn("Object", path(), "child index " + std::to_string(index) + " is out of range (" +
+                                                  std::to_string(children_.size()) + " children)");
         return nullptr;
     }
     return children_[index];
@@ -77,8 +77,16 @@ bool Object::is_descendant_of(const Object& other) const {
 
 void Object::set_parent(Object* new_parent, bool keep_world_pose) {
     if (new_parent == parent_) return;
+    // Leaving a parent whose children the engine is walking would shift the walk: wait for its end.
+    if (parent_ && IterationGuard::blocked(*parent_)) {
+        IterationGuard::defer(*engine_, [self = Ref<Object>(this), to = Ref<Object>(new_parent), had = new_parent != nullptr,
+                                         keep_world_pose] {
+            if (self && (to || !had)) self->set_parent(to.get(), keep_world_pose);
+        });
+        return;
+    }
     if (new_parent && (new_parent == this || new_parent->is_descendant_of(*this))) {
-        engine_->log().warning("cannot parent \"" + name_ + "\" under itself or its own child");
+        engine_->log().warn("Object", path(), "cannot be parented under itself or its own child");
         return;
     }
     if (new_parent && !new_parent->alive()) new_parent = nullptr;
@@ -161,15 +169,15 @@ Component* Object::get_component(std::string_view kind_name) const {
 }
 
 int Object::send(std::string_view operation, const Value& argument) {
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : components_)
-        if (c->type() && c->type()->operation(operation)) receivers.emplace_back(c.get());
+    // Receivers may add components (not called this time) or destroy some (skipped from then on).
+    IterationGuard guard(*this);
     int n = 0;
-    for (auto& r : receivers)
-        if (Component* c = r.get(); c && !EngineAccess::state(*c).destroy_pending) {
-            c->call(operation, argument);
-            ++n;
-        }
+    for (std::size_t i = 0, count = components_.size(); i < count; ++i) {
+        Component& c = *components_[i];
+        if (!c.type() || !c.type()->operation(operation) || EngineAccess::state(c).destroy_pending) continue;
+        c.call(operation, argument);
+        ++n;
+    }
     return n;
 }
 

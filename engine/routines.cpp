@@ -83,7 +83,7 @@ RoutineHandle Component::start_routine(Routine routine) {
     if (!routine.valid()) return {};
     if (!object_ || !object_->active_in_hierarchy() || state_.destroy_pending) {
         if (object_)
-            engine().log().warning("cannot start a routine on inactive object \"" + object_->path() + "\"");
+            warn("cannot start a routine on an inactive object");
         return {};
     }
     auto& in = EngineAccess::internals(engine());

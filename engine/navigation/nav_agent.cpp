@@ -35,7 +35,7 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
 
 bool NavAgent::accept(const char* what, float value, bool zero_allowed) {
     if (std::isfinite(value) && (value > 0 || (zero_allowed && value == 0))) return true;
-    engine().log().warning("NavAgent on \"" + object().path() + "\": " + what + " " + std::to_string(value) +
+    engine().log().warn("NavAgent", object().path(), std::string(what) + " " + std::to_string(value) +
                            " ignored (must be finite and " + (zero_allowed ? "at least 0)" : "more than 0)"));
     return false;
 }
@@ -54,7 +54,7 @@ void NavAgent::sanitize() {
     check("height", height_, defaults.height_, false);
     if (!std::isfinite(base_offset_)) base_offset_ = 0;
     if (area_mask_ == 0) {
-        engine().log().warning("NavAgent on \"" + object().path() + "\": area_mask 0 allows no area; every area allowed");
+        engine().log().warn("NavAgent", object().path(), "area_mask 0 allows no area; every area allowed");
         area_mask_ = all_nav_areas;
     }
 }
@@ -79,12 +79,12 @@ void NavAgent::set_height(float v) {
 }
 void NavAgent::set_base_offset(float v) {
     if (std::isfinite(v)) base_offset_ = v;
-    else engine().log().warning("NavAgent on \"" + object().path() + "\": base_offset that is not finite ignored");
+    else engine().log().warn("NavAgent", object().path(), "base_offset that is not finite ignored");
 }
 
 void NavAgent::set_area_mask(std::uint32_t mask) {
     if (mask == 0) {
-        engine().log().warning("NavAgent on \"" + object().path() + "\": area mask 0 allows no area; ignored");
+        engine().log().warn("NavAgent", object().path(), "area mask 0 allows no area; ignored");
         return;
     }
     if (nav(*this).filter_slot(mask) < 0) {
@@ -106,7 +106,7 @@ void NavAgent::on_disabled() {
 
 bool NavAgent::set_destination(Vec3 target) {
     if (!nav_state_->registered) {
-        engine().log().warning("NavAgent on \"" + object().path() + "\": inactive, destination ignored");
+        engine().log().warn("NavAgent", object().path(), "inactive, destination ignored");
         return false;
     }
     return nav(*this).set_destination(*this, target);
@@ -123,7 +123,7 @@ Vec3 NavAgent::velocity() const {
 
 void NavAgent::set_velocity(Vec3 v) {
     if (!finite(v)) {
-        engine().log().warning("NavAgent on \"" + object().path() + "\": velocity " + describe_point(v) +
+        engine().log().warn("NavAgent", object().path(), std::string("velocity ") + describe_point(v) +
                                " is not finite; ignored");
         return;
     }

@@ -139,20 +139,8 @@ std::vector<float> footprint(const BoxCorners& corners) {
     return out;
 }
 
-}  // namespace
-
-NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s, int& polygon_count,
-                          std::string& error) {
-    polygon_count = 0;
-    if (geometry.surfaces.empty()) return nullptr;
-
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    const float min_up = std::cos(s.max_slope * deg_to_rad);
-    for (const auto& surface : geometry.surfaces)
-        if (!upright(surface.corners)) append_surface(surface, min_up, verts, tris, areas);
-
+// Recast's settings for these build settings, with the grid around every surface.
+rcConfig make_config(const NavGeometry& geometry, const NavBuildSettings& s) {
     rcConfig cfg{};
     cfg.cs = s.cell_size;
     cfg.ch = s.cell_height;
@@ -188,6 +176,69 @@ NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s
     cfg.bmin[1] = (std::floor(cfg.bmin[1] / s.cell_height) - 1) * s.cell_height + 0.001f * s.cell_height;
     cfg.bmax[1] += s.cell_height;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// Packs Recast's polygons and height detail into a Detour mesh; nullptr with error on failure.
+NavMeshPtr pack_mesh(const rcPolyMesh& poly, const rcPolyMeshDetail& detail, const NavBuildSettings& s,
+                     const rcConfig& cfg, std::string& error) {
+    dtNavMeshCreateParams params{};
+    params.verts = poly.verts;
+    params.vertCount = poly.nverts;
+    params.polys = poly.polys;
+    params.polyAreas = poly.areas;
+    params.polyFlags = poly.flags;
+    params.polyCount = poly.npolys;
+    params.nvp = poly.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
+    params.walkableHeight = s.agent_height;
+    params.walkableRadius = s.agent_radius;
+    params.walkableClimb = s.max_climb;
+    std::memcpy(params.bmin, poly.bmin, sizeof(params.bmin));
+    std::memcpy(params.bmax, poly.bmax, sizeof(params.bmax));
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "cannot pack the mesh";
+        return nullptr;
+    }
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh) {
+        dtFree(data);
+        error = "cannot allocate the mesh";
+        return nullptr;
+    }
+    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "cannot load the mesh";
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace
+
+NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s, int& polygon_count,
+                          std::string& error) {
+    polygon_count = 0;
+    if (geometry.surfaces.empty()) return nullptr;
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const float min_up = std::cos(s.max_slope * deg_to_rad);
+    for (const auto& surface : geometry.surfaces)
+        if (!upright(surface.corners)) append_surface(surface, min_up, verts, tris, areas);
+
+    const rcConfig cfg = make_config(geometry, s);
     // Heightfield columns and polygon vertices are 16-bit grid coordinates; spans 13-bit heights.
     if (cfg.width >= 0xFFFF || cfg.height >= 0xFFFF ||
         (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
@@ -257,41 +308,8 @@ NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s
         poly->flags[i] = nav_area_flag(area);
     }
 
-    dtNavMeshCreateParams params{};
-    params.verts = poly->verts;
-    params.vertCount = poly->nverts;
-    params.polys = poly->polys;
-    params.polyAreas = poly->areas;
-    params.polyFlags = poly->flags;
-    params.polyCount = poly->npolys;
-    params.nvp = poly->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = s.agent_height;
-    params.walkableRadius = s.agent_radius;
-    params.walkableClimb = s.max_climb;
-    std::memcpy(params.bmin, poly->bmin, sizeof(params.bmin));
-    std::memcpy(params.bmax, poly->bmax, sizeof(params.bmax));
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("cannot pack the mesh");
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh) {
-        dtFree(data);
-        return fail("cannot allocate the mesh");
-    }
-    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("cannot load the mesh");
-    }
-    polygon_count = poly->npolys;
+    NavMeshPtr mesh = pack_mesh(*poly, *detail, s, cfg, error);
+    if (mesh) polygon_count = poly->npolys;
     return mesh;
 }
 

@@ -213,7 +213,7 @@ bool Navigation::set_build_settings(const NavBuildSettings& s) {
 NavHit Navigation::nearest_point(Vec3 point, float radius, std::uint32_t area_mask) {
     NavHit miss{point, false, std::numeric_limits<float>::infinity()};
     if (!finite(point) || !std::isfinite(radius) || radius < 0) {
-        impl_->engine.log().warning("nearest point on the navigation mesh: point " + describe_point(point) +
+        impl_->engine.log().warn("nearest point on the navigation mesh", "", std::string("point ") + describe_point(point) +
                                     " and radius " + std::to_string(radius) +
                                     " must be finite, the radius at least 0; nothing found");
         return miss;

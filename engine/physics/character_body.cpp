@@ -132,11 +132,11 @@ MoveContacts CharacterBody::move(Vec3 displacement) {
     auto* physics = engine().system<Physics>();
     ColliderRecord* self = physics ? physics->world().find(*this) : nullptr;
     if (!self || !self->object) {
-        engine().log().warning("physics: CharacterBody on \"" + object().path() + "\" is not in the world; move ignored");
+        engine().log().warn("physics", "", std::string("CharacterBody on \"") + object().path() + "\" is not in the world; move ignored");
         return {};
     }
     if (!finite(displacement)) {
-        engine().log().warning("physics: CharacterBody on \"" + object().path() +
+        engine().log().warn("physics", "", std::string("CharacterBody on \"") + object().path() +
                                "\": displacement is not finite; move ignored");
         return {};
     }

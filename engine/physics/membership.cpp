@@ -57,12 +57,23 @@ void Physics::World::refresh(Object& o) {
     // Out of Bullet first: shapes are about to be replaced.
     for (Collider* c : here)
         if (auto* r = find(*c)) detach(*r);
+    BodyRecord* body = refresh_body_record(o);
+    if (body) body->children.clear();
+
+    const Vec3 pos = o.position();
+    const Quat rot = o.rotation();
+    const bool pose_ok = finite(pos) && finite(rot);
+    for (Collider* c : here) refresh_collider(*c, o, body, pose_ok, pos, rot);
+    if (body) build_body(*body, o);
+}
+
+// The body record of o's first rigid body in the world (made, kept or dropped to match), out of Bullet.
+BodyRecord* Physics::World::refresh_body_record(Object& o) {
     BodyRecord* body = find_body(o);
     if (body && body->in_bullet) {
         dynamics->removeRigidBody(body->body.get());
         body->in_bullet = false;
     }
-
     RigidBody* rigid = nullptr;
     for (auto& c : o.components())
         if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && in_world(*rb)) {
@@ -80,55 +91,53 @@ void Physics::World::refresh(Object& o) {
         bodies.push_back(std::move(b));
         body_index[&o] = body;
     }
-    if (body) body->children.clear();
+    return body;
+}
 
-    Vec3 pos = o.position();
-    Quat rot = o.rotation();
-    bool pose_ok = finite(pos) && finite(rot);
-    for (Collider* c : here) {
-        ColliderRecord* r = find(*c);
-        if (!in_world(*c)) {
-            if (r) erase(*r);
-            continue;
-        }
-        bool fresh = !r;
-        if (fresh) {
-            auto rec = std::make_unique<ColliderRecord>();
-            rec->world = this;
-            rec->collider = c;
-            rec->kind = shape_kind_of(*c);
-            rec->serial = next_serial++;
-            r = rec.get();
-            colliders.push_back(std::move(rec));
-            collider_index[c] = r;
-        }
-        ShapeConfig config = read_shape_config(*c, r->kind);
-        bool changed = fresh || !same_config(config, r->config);
-        r->config = config;
-        BuiltShape built = build_shape(config, *c, changed);
-        r->shape = std::move(built.shape);
-        r->offset = built.offset;
-        r->shape->setUserPointer(r);
-        if (pose_ok) {
-            r->position = pos;
-            r->rotation = rot;
-            r->bad_pose_logged = false;
-        } else if (!r->bad_pose_logged) {
-            engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
-                                 "its colliders keep their last pose");
-            r->bad_pose_logged = true;
-        }
-        r->body = nullptr;
-        r->follows_body = false;
-        if (body && !r->trigger() && r->kind != ShapeKind::Character) {
-            r->body = body;
-            body->children.push_back(r);
-        } else {
-            r->follows_body = body != nullptr;
-            attach_standalone(*r);
-        }
+// One collider of o: its record made or dropped, its shape rebuilt, its pose taken, and then a part of
+// the body or a Bullet object of its own.
+void Physics::World::refresh_collider(Collider& c, Object& o, BodyRecord* body, bool pose_ok, Vec3 pos, Quat rot) {
+    ColliderRecord* r = find(c);
+    if (!in_world(c)) {
+        if (r) erase(*r);
+        return;
     }
-    if (body) build_body(*body, o);
+    const bool fresh = !r;
+    if (fresh) {
+        auto rec = std::make_unique<ColliderRecord>();
+        rec->world = this;
+        rec->collider = &c;
+        rec->kind = shape_kind_of(c);
+        rec->serial = next_serial++;
+        r = rec.get();
+        colliders.push_back(std::move(rec));
+        collider_index[&c] = r;
+    }
+    ShapeConfig config = read_shape_config(c, r->kind);
+    const bool changed = fresh || !same_config(config, r->config);
+    r->config = config;
+    BuiltShape built = build_shape(config, c, changed);
+    r->shape = std::move(built.shape);
+    r->offset = built.offset;
+    r->shape->setUserPointer(r);
+    if (pose_ok) {
+        r->position = pos;
+        r->rotation = rot;
+        r->bad_pose_logged = false;
+    } else if (!r->bad_pose_logged) {
+        engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
+                             "its colliders keep their last pose");
+        r->bad_pose_logged = true;
+    }
+    r->body = nullptr;
+    r->follows_body = false;
+    if (body && !r->trigger() && r->kind != ShapeKind::Character) {
+        r->body = body;
+        body->children.push_back(r);
+    } else {
+        r->follows_body = body != nullptr;
+        attach_standalone(*r);
+    }
 }
 
 void Physics::World::build_body(BodyRecord& b, Object& o) {
@@ -139,7 +148,7 @@ void Physics::World::build_body(BodyRecord& b, Object& o) {
     float mass = config.mass;
     if (!(mass >= min_mass)) {
         if (changed)
-            engine.log().warning("physics: RigidBody on \"" + o.path() + "\": mass " + std::to_string(mass) +
+            engine.log().warn("physics", "", std::string("RigidBody on \"") + o.path() + "\": mass " + std::to_string(mass) +
                                  " is below 0.0001; using 0.0001");
         mass = min_mass;
     }
@@ -189,7 +198,7 @@ void Physics::World::build_body(BodyRecord& b, Object& o) {
     } else if (finite(rb.velocity)) {
         body.setLinearVelocity(to_bt(rb.velocity));
     } else {
-        engine.log().warning("physics: RigidBody on \"" + o.path() + "\": velocity is not finite; ignored");
+        engine.log().warn("physics", "", std::string("RigidBody on \"") + o.path() + "\": velocity is not finite; ignored");
         b.bad_velocity_logged = true;
         rb.velocity = from_bt(body.getLinearVelocity());
     }

@@ -46,7 +46,7 @@ Vec3 Physics::gravity() const { return from_bt(world_->dynamics->getGravity()); 
 
 void Physics::set_gravity(Vec3 g) {
     if (!finite(g)) {
-        world_->engine.log().warning("physics: gravity must be finite; ignored");
+        world_->engine.log().warn("physics", "", "gravity must be finite; ignored");
         return;
     }
     world_->set_gravity(g);

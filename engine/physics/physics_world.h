@@ -226,6 +226,8 @@ private:
     void attach_standalone(ColliderRecord& r);
     void erase(ColliderRecord& r);
     void erase(BodyRecord& b);
+    BodyRecord* refresh_body_record(Object& o);
+    void refresh_collider(Collider& c, Object& o, BodyRecord* body, bool pose_ok, Vec3 pos, Quat rot);
     void build_body(BodyRecord& b, Object& o);
     void sync_body(BodyRecord& b);
     void write_back(BodyRecord& b);

@@ -180,12 +180,12 @@ private:
 std::optional<RayHit> Physics::World::ray_cast(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t mask,
                                                Triggers triggers, std::vector<RayHit>* all) {
     if (!finite(origin) || !finite(direction) || std::isnan(max_distance)) {
-        engine.log().warning("physics: ray cast with a position, direction or length that is not finite; no hit");
+        engine.log().warn("physics", "", "ray cast with a position, direction or length that is not finite; no hit");
         return std::nullopt;
     }
     Vec3 dir = direction.normalized();
     if (dir.length_squared() == 0) {
-        engine.log().warning("physics: ray cast with a zero direction; no hit");
+        engine.log().warn("physics", "", "ray cast with a zero direction; no hit");
         return std::nullopt;
     }
     if (max_distance <= 0) return std::nullopt;
@@ -213,7 +213,7 @@ std::optional<RayHit> Physics::World::ray_cast(Vec3 origin, Vec3 direction, floa
 
 std::vector<Collider*> Physics::World::overlap_sphere(Vec3 center, float radius, std::uint32_t mask, Triggers triggers) {
     if (!finite(center) || std::isnan(radius) || radius < 0) {
-        engine.log().warning("physics: sphere overlap with a centre that is not finite or a radius below 0; "
+        engine.log().warn("physics", "", "sphere overlap with a centre that is not finite or a radius below 0; "
                              "nothing found");
         return {};
     }

@@ -58,7 +58,7 @@ void Physics::World::sync_body(BodyRecord& b) {
             b.bad_velocity_logged = false;
         } else {
             if (!b.bad_velocity_logged)
-                engine.log().warning("physics: RigidBody on \"" + o.path() + "\": velocity is not finite; ignored");
+                engine.log().warn("physics", "", std::string("RigidBody on \"") + o.path() + "\": velocity is not finite; ignored");
             b.bad_velocity_logged = true;
             rb.velocity = from_bt(b.body->getLinearVelocity());
             b.written_velocity = rb.velocity;
@@ -111,7 +111,7 @@ void take_out_non_finite(Physics::World& w) {
         b->body->setWorldTransform(to_bt(b->position, b->rotation));
         b->body->setLinearVelocity(btVector3(0, 0, 0));
         b->body->setAngularVelocity(btVector3(0, 0, 0));
-        w.engine.log().warning("physics: RigidBody on \"" + b->rigid->object().path() +
+        w.engine.log().warn("physics", "", std::string("RigidBody on \"") + b->rigid->object().path() +
                                "\": its position or velocity stopped being finite; taken out of the simulation");
     }
 }
@@ -127,7 +127,7 @@ void Physics::World::step(float dt) {
         float drag = b.rigid->drag;
         if (!(drag >= 0)) {
             if (!same_bits(drag, b.bad_drag_logged))
-                engine.log().warning("physics: RigidBody on \"" + b.rigid->object().path() + "\": drag " +
+                engine.log().warn("physics", "", std::string("RigidBody on \"") + b.rigid->object().path() + "\": drag " +
                                      std::to_string(drag) + " must be 0 or more; using 0");
             b.bad_drag_logged = drag;
             drag = 0;

@@ -97,7 +97,19 @@ private:
         }
         NodeDoc n;
         n.parent = parent;
-        auto& entry = v.as_map();
+        read_identity(v, n, parent_path, fallback);
+        Value* children = nullptr;
+        Value* overrides = nullptr;
+        read_properties(v, n, children, overrides);
+        if (overrides && n.copy_of) read_overrides(*overrides, n);
+        std::string path = n.path;
+        const int self = add_to_tree(std::move(n), parent);
+        if (children) read_children(*children, self, path);
+        return self;
+    }
+
+    // The entry's name, template and path, which every later problem names it by.
+    void read_identity(const Value& v, NodeDoc& n, const std::string& parent_path, const std::string& fallback) {
         const Value* name = v.find("name");
         // Paths separate names with '/', so a name cannot hold one.
         bool named =
@@ -117,9 +129,11 @@ private:
         if (n.name.empty()) n.name = fallback.substr(fallback.rfind('/') + 1);
         if (!template_problem.empty())
             add(problem_place(file_, n.path) + " property \"template\": " + template_problem);
+    }
 
-        Value* children = nullptr;
-        Value* overrides = nullptr;
+    // Every property but name and template; children and overrides are handed back for later.
+    void read_properties(Value& v, NodeDoc& n, Value*& children, Value*& overrides) {
+        auto& entry = v.as_map();
         PlainContext plain;
         for (auto& [key, val] : entry) {
             std::string error;
@@ -168,8 +182,10 @@ private:
                 add(problem_place(file_, n.path) + ": unknown property " + quoted(key));
             }
         }
-        if (overrides && n.copy_of) read_overrides(*overrides, n);
+    }
 
+    // Registers the node (and its id) under its parent; returns its index.
+    int add_to_tree(NodeDoc n, int parent) {
         int self = static_cast<int>(tree_.nodes.size());
         if (!n.id.empty()) {
             auto [it, fresh] = tree_.ids.emplace(n.id, self);
@@ -177,23 +193,21 @@ private:
                 add(problem_place(file_, n.path) + " property \"id\": " + quoted(n.id) + " is already the id of \"" +
                     tree_.nodes[static_cast<std::size_t>(it->second)].path + "\"");
         }
-        std::string path = n.path;
         tree_.nodes.push_back(std::move(n));
         if (parent < 0)
             tree_.roots.push_back(self);
         else
             tree_.nodes[static_cast<std::size_t>(parent)].children.push_back(self);
-
-        if (children) {
-            if (!children->is_array()) {
-                add(problem_place(file_, path) + " property \"children\": expected an array, got " +
-                    children->kind_name());
-            } else {
-                auto& list = children->as_array();
-                for (std::size_t i = 0; i < list.size(); ++i) read_node(list[i], self, path, i);
-            }
-        }
         return self;
+    }
+
+    void read_children(Value& children, int self, const std::string& path) {
+        if (!children.is_array()) {
+            add(problem_place(file_, path) + " property \"children\": expected an array, got " + children.kind_name());
+            return;
+        }
+        auto& list = children.as_array();
+        for (std::size_t i = 0; i < list.size(); ++i) read_node(list[i], self, path, i);
     }
 
     static void copy_root_properties(const Tree& t, NodeDoc& n) {

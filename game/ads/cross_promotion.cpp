@@ -19,7 +19,7 @@ void set_children_active(eng::Object& object, bool status) {
 eng::Routine fetch_promoted_game(eng::Engine& engine, std::optional<AdModel>& model) {
     const std::string address = cross_promotion_address();
     if (address.empty()) {
-        engine.log().warning("cross-promotion: no server is set; the banner stays hidden");
+        engine.log().warn("cross-promotion", "", "no server is set; the banner stays hidden");
         co_return;
     }
     auto request = kits::web_get(engine, address, kits::WebBody::Text);
@@ -27,7 +27,7 @@ eng::Routine fetch_promoted_game(eng::Engine& engine, std::optional<AdModel>& mo
     if (!request->ok) co_return;  // the web access has logged why
     AdModel answer;
     if (!kits::read_record(request->text, answer)) {
-        engine.log().warning("cross-promotion: the server's answer is not a JSON object; the banner stays hidden");
+        engine.log().warn("cross-promotion", "", "the server's answer is not a JSON object; the banner stays hidden");
         co_return;
     }
     model = std::move(answer);

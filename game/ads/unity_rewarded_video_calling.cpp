@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/ads/main_thread.h"
+#include "game/shared/reward_screens.h"
 #include "game/shared/rewards.h"
 #include "game/shared/saved_keys.h"
 #include "platform/ad_kits.h"
@@ -65,15 +66,16 @@ namespace {
 // The gun rewards in grant order: the selection, the store's operation, the saved key it writes.
 struct GunReward {
     bool UnityRewardedVideoCalling::*selection;
+    void (GunGrantScreen::*grant)();
     const char* operation;
     const char* key;
 };
 constexpr GunReward gun_rewards[] = {
-    {&UnityRewardedVideoCalling::gunsVideo1, "mp5", keys::MP5},
-    {&UnityRewardedVideoCalling::gunsVideo2, "ak47", keys::AK47},
-    {&UnityRewardedVideoCalling::gunsVideo3, "m4rifle", keys::M4Rifle},
-    {&UnityRewardedVideoCalling::gunsVideo4, "shotgun", keys::Shotgun},
-    {&UnityRewardedVideoCalling::gunsVideo5, "sniperrifle", keys::SniperRifle},
+    {&UnityRewardedVideoCalling::gunsVideo1, &GunGrantScreen::mp5, "mp5", keys::MP5},
+    {&UnityRewardedVideoCalling::gunsVideo2, &GunGrantScreen::ak47, "ak47", keys::AK47},
+    {&UnityRewardedVideoCalling::gunsVideo3, &GunGrantScreen::m4rifle, "m4rifle", keys::M4Rifle},
+    {&UnityRewardedVideoCalling::gunsVideo4, &GunGrantScreen::shotgun, "shotgun", keys::Shotgun},
+    {&UnityRewardedVideoCalling::gunsVideo5, &GunGrantScreen::sniperrifle, "sniperrifle", keys::SniperRifle},
 };
 }  // namespace
 
@@ -110,7 +112,10 @@ void UnityRewardedVideoCalling::grant_rewards() {
     else prefs.set_int(prefname, 1);
 
     if (levelsVideo) {
-        if (!grant(mUimanager, "mUimanager", "UIManager", "rewardedVideo")) rewards::unlock_one_more_level(prefs);
+        if (auto* screen = screen_of<LevelUnlockScreen>(mUimanager, "mUimanager", "UIManager", "rewardedVideo"))
+            screen->rewardedVideo();
+        else
+            rewards::unlock_one_more_level(prefs);
         levelsVideo = false;
     }
     if (menuVideo) {
@@ -120,18 +125,20 @@ void UnityRewardedVideoCalling::grant_rewards() {
     for (const GunReward& g : gun_rewards) {
         if (!(this->*g.selection)) continue;
         this->*g.selection = false;
-        if (!grant(mStoreUIManager, "mStoreUIManager", "StoreUIManager", g.operation)) rewards::grant_gun(prefs, g.key);
+        if (auto* store = screen_of<GunGrantScreen>(mStoreUIManager, "mStoreUIManager", "StoreUIManager", g.operation))
+            (store->*g.grant)();
+        else
+            rewards::grant_gun(prefs, g.key);
     }
 }
 
-bool UnityRewardedVideoCalling::grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind,
-                                      const char* operation) {
-    eng::Component* receiver = target ? target->get_component(kind) : nullptr;
-    if (!receiver) {
+template <class Screen>
+Screen* UnityRewardedVideoCalling::screen_of(const eng::Ref<eng::Object>& target, const char* target_field,
+                                             const char* kind, const char* operation) {
+    Screen* screen = target ? target->get_component<Screen>() : nullptr;
+    if (!screen)
         warn(std::string(target_field) + " has no " + kind + "; reward \"" + operation + "\" saved without its screen");
-        return false;
-    }
-    return receiver->call(operation);
+    return screen;
 }
 
 }  // namespace game

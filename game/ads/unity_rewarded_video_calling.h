@@ -53,8 +53,10 @@ private:
     static void pay_without_screen(const Selection& s);
     void HandleShowResult(kits::ShowResult result);
     void grant_rewards();
-    // Calls the reward's operation on its screen; false when that screen is not there to take it.
-    bool grant(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind, const char* operation);
+    // The screen the reward shows on, through its scene reference; nullptr (said in the log) without one.
+    template <class Screen>
+    Screen* screen_of(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind,
+                      const char* operation);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@ namespace game {
 
 void HorseController::describe(eng::TypeBuilder<HorseController>& t) {
     t.name("HorseController");
+    t.implements<RideButton>("RideButton");
     t.field("fpsCanvas", &HorseController::fpsCanvas);
     t.field("HorseCamera", &HorseController::HorseCamera);
     t.field("HorseControlls", &HorseController::HorseControlls);

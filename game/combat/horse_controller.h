@@ -4,12 +4,13 @@
 // the rider, the horse camera and the horse's controls; dismounting shows the player again at the
 // object named "PlayerPosition", restores the HUD, stops the horse and shows a look-around hint for
 // three seconds. The player's ride-zone detector shows the ride button through setRideButton.
+#include "game/shared/ride_button.h"
 #include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
 namespace game {
 
-class HorseController : public eng::Component {
+class HorseController : public eng::Component, public RideButton {
 public:
     static constexpr float hint_seconds = 3.0f;
 
@@ -34,7 +35,7 @@ public:
     void HorseControlsDisable();
     eng::Routine imageFade();
     // Shows or hides rideButton (the ride-zone detector's call).
-    void setRideButton(bool shown);
+    void setRideButton(bool shown) override;
 
     void on_created() override;
     void on_destroyed() override;

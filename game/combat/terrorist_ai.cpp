@@ -29,6 +29,7 @@ float remaining_path(const eng::Ref<eng::NavAgent>& agent) { return agent ? agen
 
 void TerroristAI::describe(eng::TypeBuilder<TerroristAI>& t) {
     t.name("TerroristAI");
+    t.implements<EnemyAlert>("EnemyAlert");
     t.field("agent", &TerroristAI::agent);
     t.field("model", &TerroristAI::model);
     t.field("muzzle", &TerroristAI::muzzle);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shared/enemy_alert.h"
 #include "game/shared/level_events.h"
 #include "game/shared/link.h"
 #include "game/shared/kill_counter.h"
@@ -22,7 +23,7 @@
 
 namespace game {
 
-class TerroristAI : public eng::Component {
+class TerroristAI : public eng::Component, public EnemyAlert {
 public:
     enum class StartBehave : std::int32_t { IDLE = 0, WALKER = 1 };
     enum class AlertBehave : std::int32_t { WAYPOINTS = 0, FOLLOWER = 1 };
@@ -83,8 +84,8 @@ public:
     std::string hit;
     eng::Vec3 tempPose;
 
-    void setAlert();
-    bool getAlert() const { return isAlerted; }
+    void setAlert() override;
+    bool getAlert() const override { return isAlerted; }
     bool canAlertOthers() const { return canAlertOther; }
     void setFreez(bool value) { CanFreez = value; }
     void ApplyDamage(float _dmg, eng::Vec3 _dir, const std::string& _hittedOn);

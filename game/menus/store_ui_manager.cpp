@@ -18,6 +18,7 @@ constexpr int fresh_cash = 15;
 
 void StoreUIManager::describe(eng::TypeBuilder<StoreUIManager>& t) {
     t.name("StoreUIManager");
+    t.implements<GunGrantScreen>("GunGrantScreen");
     t.field("Submenues", &StoreUIManager::Submenues);
     t.field("ImageCOin", &StoreUIManager::ImageCOin);
     t.state("CurrentMenuCG", &StoreUIManager::CurrentMenuCG);

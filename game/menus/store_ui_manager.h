@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shared/reward_screens.h"
 #include "game/menus/purchaseables.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -11,7 +12,7 @@
 
 namespace game {
 
-class StoreUIManager : public eng::Component {
+class StoreUIManager : public eng::Component, public GunGrantScreen {
 public:
     std::vector<eng::Ref<eng::CanvasGroup>> Submenues;
     eng::Ref<eng::Object> ImageCOin;
@@ -29,11 +30,11 @@ public:
     void startAgain();
 
     // Grants without payment (rewarded videos).
-    void mp5();
-    void ak47();
-    void shotgun();
-    void m4rifle();
-    void sniperrifle();
+    void mp5() override;
+    void ak47() override;
+    void shotgun() override;
+    void m4rifle() override;
+    void sniperrifle() override;
     void grenades();
 
     void on_first_active() override;

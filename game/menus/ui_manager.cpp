@@ -23,6 +23,7 @@ const eng::Color closed_tint{0.5f, 0.5f, 0.5f, 1};
 
 void UIManager::describe(eng::TypeBuilder<UIManager>& t) {
     t.name("UIManager");
+    t.implements<LevelUnlockScreen>("LevelUnlockScreen");
     t.field("currentMenu", &UIManager::currentMenu);
     t.field("changeSpeed", &UIManager::changeSpeed);
     t.field("Menues", &UIManager::Menues);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shared/reward_screens.h"
 #include "game/menus/sound_controller.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -14,7 +15,7 @@
 
 namespace game {
 
-class UIManager : public eng::Component {
+class UIManager : public eng::Component, public LevelUnlockScreen {
 public:
     std::string currentMenu = "MainMenu";
     float changeSpeed = 2.0f;
@@ -64,7 +65,7 @@ public:
     void nextButton();
     void previousButton();
     void UpdateLevelsUI();
-    void rewardedVideo();
+    void rewardedVideo() override;
     eng::Routine typeMyMessage(std::string _message, bool isLocked);
 
     // What Back does on a panel: open a panel by name, switch the store to its gun store, or nothing.

@@ -110,8 +110,9 @@ void GameplayController::choose_level() {
     // to follow it: never index past the authored levels.
     int playable = progress::level_to_play(SelectedLevel, GameData::level_count());
     if (playable != SelectedLevel) {
-        engine().log().warning("SelectedLevel " + std::to_string(SelectedLevel) +
-                               " is not a level of mission 0; playing level " + std::to_string(playable));
+        engine().log().warn("GameplayController", "", "SelectedLevel " + std::to_string(SelectedLevel) +
+                                                          " is not a level of mission 0; playing level " +
+                                                          std::to_string(playable));
         SelectedLevel = playable;
     }
     if (GameData* data = GameData::Instance.get())

@@ -7,7 +7,7 @@ void PlayerCollisionDetection::describe(eng::TypeBuilder<PlayerCollisionDetectio
     t.state("horseController", &PlayerCollisionDetection::horseController);
 }
 
-void PlayerCollisionDetection::on_first_active() { horseController = engine().find_component("HorseController"); }
+void PlayerCollisionDetection::on_first_active() { horseController.find(engine()); }
 
 void PlayerCollisionDetection::on_trigger_enter(eng::Collider& other) { show_ride_button(other, true); }
 
@@ -15,13 +15,12 @@ void PlayerCollisionDetection::on_trigger_exit(eng::Collider& other) { show_ride
 
 void PlayerCollisionDetection::show_ride_button(eng::Collider& other, bool shown) {
     if (!other.object().compare_tag("Ride")) return;
-    eng::Component* horse = horseController.get();
+    RideButton* horse = horseController.get();
     if (!horse) {
         warn_once("no HorseController in the scene; no ride button");
         return;
     }
-    // HorseController.setRideButton shows or hides its rideButton (and says so when it has none).
-    horse->call("setRideButton", eng::Value(shown));
+    horse->setRideButton(shown);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The player's ride-zone detector: standing in a trigger volume tagged "Ride" shows the horse's ride
 // button, leaving it hides the button again.
+#include "game/shared/link.h"
+#include "game/shared/ride_button.h"
 #include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
@@ -16,8 +18,8 @@ public:
 private:
     void show_ride_button(eng::Collider& other, bool shown);
 
-    // The scene's HorseController, reached by its kind name (a combat type).
-    eng::Ref<eng::Component> horseController;
+    // The scene's HorseController.
+    Link<RideButton> horseController;
 };
 
 }  // namespace game

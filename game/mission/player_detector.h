@@ -1,6 +1,8 @@
 #pragma once
 // An enemy's detection zone: the player walking into it alerts the enemy it belongs to (the enemy
 // behaviour on this object or one of its parents), once; an enemy already alerted is left alone.
+#include "game/shared/enemy_alert.h"
+#include "game/shared/link.h"
 #include "platform/engine/all.h"
 #include "platform/engine/physics.h"
 
@@ -13,9 +15,8 @@ public:
     static void describe(eng::TypeBuilder<PlayerDetector>& t);
 
 private:
-    // The enemy's TerroristAI, reached by its kind name (combat's types are not ours to name).
-    eng::Ref<eng::Component> _parent;
-    const eng::FieldInfo* alerted_ = nullptr;
+    // The enemy this zone belongs to.
+    Link<EnemyAlert> _parent;
 };
 
 }  // namespace game

@@ -83,7 +83,7 @@ std::shared_ptr<const WebRequest> CurlWebAccess::get(std::string url, WebBody bo
     if (!starts_with_nocase(url, "http://") && !starts_with_nocase(url, "https://")) {
         request->done = true;
         request->error = url.empty() ? "no address" : "only http and https addresses are fetched";
-        engine_.log().warning("web: GET \"" + printable(url) + "\" refused: " + request->error);
+        engine_.log().warn("web", "", std::string("GET \"") + printable(url) + "\" refused: " + request->error);
         return request;
     }
     {
@@ -157,7 +157,7 @@ void CurlWebAccess::finish(Transfer& t, int curl_code) {
         request->picture = std::move(outcome.picture);
         request->done = true;
         if (!request->ok)
-            engine->log().warning("web: GET \"" + printable(request->url) + "\" failed: " + printable(request->error));
+            engine->log().warn("web", "", std::string("GET \"") + printable(request->url) + "\" failed: " + printable(request->error));
     });
 }
 

@@ -87,6 +87,7 @@ public:
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return rotation().euler(); }
     void set_euler_angles(Vec3 degrees) { set_rotation(Quat::from_euler(degrees)); }
+    Vec3 local_euler_angles() const { return local_rotation_.euler(); }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -175,6 +176,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
+    int walked_ = 0;  // the engine is walking this object's children or components (IterationGuard)
     static inline std::uint64_t pose_changes_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

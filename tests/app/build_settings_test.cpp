@@ -38,6 +38,9 @@ TEST(BuildSettings, OverridesReplaceTheFilesValues) {
     EXPECT_EQ(s.store_host, "store.example.test");
     EXPECT_EQ(s.cross_promotion_server, "http://127.0.0.1:8080");
     EXPECT_EQ(s.scenes, (std::vector<std::string>{"Startup", "MainMenu"}));
+    // An empty server means none: the shipped build asks no outside host for promotions.
+    ASSERT_TRUE(app::apply_overrides(s, {{"cross_promotion_server", ""}}, error)) << error;
+    EXPECT_EQ(s.cross_promotion_server, "");
 }
 
 TEST(BuildSettings, ABadOverrideIsRefusedAndChangesNothing) {

@@ -207,3 +207,29 @@ TEST(CheckContent, LevelDesignMistakesAreNamedWithTheObjectsPath) {
 }
 
 }  // namespace
+
+// Every scene's copy of the mission data must match: the first one loaded stays live for the run.
+TEST(CheckContent, MissionDataCopiesThatDifferAreReported) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "check_content_missions_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
+    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    for (const char* scene : {"Startup", "Loading 1", "CutScene"})
+        write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    write("scenes/MainMenu.json", R"({"objects": [{"name": "GameData", "components": [{"type": "GameData",
+      "fields": {"Missions": [{"name": "Ruins", "Levels": [{"objective": "Gate", "reward": 100, "target": 2}]}]}}]}]})");
+    write("scenes/RuinsGame.json", R"({"objects": [{"name": "Data", "components": [{"type": "GameData",
+      "fields": {"Missions": [{"name": "Ruins", "Levels": [{"objective": "Gate", "reward": 150, "target": 2}]}]}}]}]})");
+    write("assets.json", "{}");
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(dir.string(), out), 1);
+    const std::string d = dir.string();
+    const std::string line = d + "/scenes/RuinsGame.json: GameData on \"Data\": its missions differ from those of " + d +
+                             "/scenes/MainMenu.json";
+    EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+    fs::remove_all(dir);
+}

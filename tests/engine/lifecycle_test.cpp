@@ -2,6 +2,9 @@
 // deactivation and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/engine/all.h"
 
 namespace {
@@ -199,6 +202,64 @@ TEST_F(Lifecycle, SendByNameReachesEveryDeclaringComponentAndNoReceiverIsHarmles
     EXPECT_EQ(o->send("Ping"), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"x.Ping", "y.Ping"}));
     EXPECT_EQ(o->send("NoSuchOperation"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Changes the structure of what the engine is walking from inside the walk's own calls.
+class Rewirer : public eng::Component {
+public:
+    std::function<void(Rewirer&)> on_enable;
+    std::function<void(Rewirer&)> on_ping;
+    int pings = 0;
+    static void describe(eng::TypeBuilder<Rewirer>& t) {
+        t.name("LifecycleRewirer");
+        t.op("Ping", &Rewirer::Ping);
+    }
+    void Ping() {
+        ++pings;
+        if (on_ping) on_ping(*this);
+    }
+    void on_enabled() override {
+        if (on_enable) on_enable(*this);
+    }
+};
+
+TEST_F(Lifecycle, StructuralChangesDuringTheEnginesWalksWaitOrAreSafe) {
+    eng::register_type<Rewirer>();
+    // Activation walk: the first child, on being enabled, moves its sibling away and adds a child and a
+    // component. Every child of the walk is still reached once; the move lands when the walk ends.
+    Object* root = engine.create_object("Root");
+    Object* other = engine.create_object("Elsewhere");
+    root->set_active(false);
+    Object* first = engine.create_object("First", root);
+    Object* second = engine.create_object("Second", root);
+    add(second, "second");
+    auto* rewirer = first->add_component<Rewirer>();
+    rewirer->on_enable = [&](Rewirer& r) {
+        second->set_parent(other);
+        EXPECT_EQ(second->parent(), root) << "the walk of Root's children is still on";
+        add(engine.create_object("Late", root), "late");
+        add(&r.object(), "added");
+        r.on_enable = nullptr;
+    };
+    root->set_active(true);
+    EXPECT_EQ(second->parent(), other) << "moved once the walk was over";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "second.enabled"), 1);
+    // The two added in the walk are enabled as they arrive (before their labels are set), once each.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "?.enabled"), 2);
+
+    // Send: a receiver adds receivers to its own object; they are not called by this send.
+    Object* o = engine.create_object("Sender");
+    auto* adder = o->add_component<Rewirer>();
+    adder->on_ping = [](Rewirer& r) {
+        for (int i = 0; i < 20; ++i) r.object().add_component<Rewirer>();
+    };
+    EXPECT_EQ(o->send("Ping"), 1);
+    adder->on_ping = nullptr;
+    EXPECT_EQ(o->send("Ping"), 21) << "the next send reaches them all";
 }
 
 }  // namespace

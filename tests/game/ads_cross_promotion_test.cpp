@@ -28,8 +28,8 @@ class ThreadedCrossPromotion : public AdsWorld {
 protected:
     ThreadedCrossPromotion() {
         kits::WebLimits limits;
-        limits.connect_seconds = 1;
-        limits.total_seconds = 1.5;
+        limits.connect_seconds = 5;
+        limits.total_seconds = 3;
         engine.add_system(std::make_unique<kits::CurlWebAccess>(engine, limits));
         web = engine.system<kits::CurlWebAccess>();
         engine.add_system(std::make_unique<kits::GameSettings>());

@@ -8,6 +8,7 @@
 #include "ads_test_support.h"
 #include "game/ads/unity_rewarded_video_calling.h"
 #include "game/ads/video_tasks.h"
+#include "game/shared/reward_screens.h"
 #include "tests/game/watched_prefs.h"
 
 namespace {
@@ -24,22 +25,22 @@ void grant(const char* what) {
 }
 
 // Stand-ins for the main menu's and the gun store's components, under their scene names.
-class MenuStandIn : public eng::Component {
+class MenuStandIn : public eng::Component, public game::LevelUnlockScreen {
 public:
-    void rewardedVideo() { grant("level"); }
+    void rewardedVideo() override { grant("level"); }
     static void describe(eng::TypeBuilder<MenuStandIn>& t) {
         t.name("UIManager");
         t.op("rewardedVideo", &MenuStandIn::rewardedVideo);
     }
 };
 
-class StoreStandIn : public eng::Component {
+class StoreStandIn : public eng::Component, public game::GunGrantScreen {
 public:
-    void mp5() { grant("mp5"); }
-    void ak47() { grant("ak47"); }
-    void m4rifle() { grant("m4rifle"); }
-    void shotgun() { grant("shotgun"); }
-    void sniperrifle() { grant("sniperrifle"); }
+    void mp5() override { grant("mp5"); }
+    void ak47() override { grant("ak47"); }
+    void m4rifle() override { grant("m4rifle"); }
+    void shotgun() override { grant("shotgun"); }
+    void sniperrifle() override { grant("sniperrifle"); }
     static void describe(eng::TypeBuilder<StoreStandIn>& t) {
         t.name("StoreUIManager");
         t.op("mp5", &StoreStandIn::mp5);

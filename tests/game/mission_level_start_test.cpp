@@ -60,7 +60,7 @@ TEST_F(Start, AStoredLevelPastTheMissionPlaysLevelZeroAndSaysSo) {
     EXPECT_TRUE(active("Levels/Level0"));
     EXPECT_EQ(object("Player").position(), object("Poses/Start0").position());
     EXPECT_EQ(text("Canvas/Objective/Reward").text, "100");
-    EXPECT_TRUE(engine.log().contains("SelectedLevel 6 is not a level of mission 0; playing level 0"));
+    EXPECT_TRUE(engine.log().contains("GameplayController: SelectedLevel 6 is not a level of mission 0; playing level 0"));
     EXPECT_EQ(engine.prefs().get_int("SelectedLevel"), 6) << "saved data is left as it is";
 
     controller().LevelFailed();

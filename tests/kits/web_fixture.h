@@ -1,6 +1,7 @@
 #pragma once
-// An engine with the libcurl web access (limits shortened so a test that waits out a timeout stays
-// short) and a loopback server.
+// An engine with the libcurl web access (the total time shortened so a test that waits out a timeout
+// stays short; the connect time kept long, as a loaded machine can drop a first loopback connection
+// attempt and retry it a second later) and a loopback server.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +14,8 @@ namespace web_test {
 
 inline kits::WebLimits test_limits() {
     kits::WebLimits l;
-    l.connect_seconds = 1;
-    l.total_seconds = 1.5;
+    l.connect_seconds = 5;
+    l.total_seconds = 3;
     return l;
 }
 
