@@ -19,6 +19,7 @@ std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
     front::FrontOptions o;
     o.assets_dir = assets;
     o.vsync = false;
+    o.open_urls = false;
     o.warn = [](const std::string&) {};
     std::string error;
     return front::Frontend::open(o, error);

@@ -170,6 +170,7 @@ void Frontend::install(eng::Engine& engine) {
     engine.add_system(std::make_unique<DesktopSpeech>(*voice_, *mixer_));
     engine.input().set_screen_size({reference_width, reference_height});
     vibrations_seen_ = engine.device().vibrations();
+    urls_seen_ = engine.device().opened_urls().size();
 }
 
 bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
@@ -207,6 +208,10 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         vibrations_seen_ = engine.device().vibrations();
         shake_until_ = engine.clock().real_time + 0.3;
     }
+    const auto& urls = engine.device().opened_urls();
+    for (; urls_seen_ < urls.size(); ++urls_seen_)
+        if (options_.open_urls && SDL_OpenURL(urls[urls_seen_].c_str()) != 0)
+            warn("front: cannot open " + urls[urls_seen_] + " in a browser: " + SDL_GetError());
     const eng::Object* eye = eng::view_object(engine);
     mixer_->update(engine, eye ? eye->position() : eng::Vec3{});
 

@@ -28,6 +28,9 @@ struct FrontOptions {
     std::string assets_dir;
     std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string screenshot_dir;  // where F12 saves; empty: the working folder
+    // Addresses the game opens (Device::open_url, which lets only http and https through) go to the
+    // desktop's browser; tests and tools turn this off.
+    bool open_urls = true;
     // Problems worth telling the player that do not stop the game (missing pictures, clips, font).
     std::function<void(const std::string&)> warn;
 };
@@ -102,6 +105,7 @@ private:
     Canvas canvas_;
     std::uint64_t last_counter_ = 0;
     int vibrations_seen_ = 0;
+    std::size_t urls_seen_ = 0;
     double shake_until_ = 0;
     int draw_calls_ = 0;
     int ui_draw_calls_ = 0;

@@ -12,15 +12,15 @@ namespace {
 
 // Converts any WAV SDL reads into interleaved stereo floats at the mixing rate.
 bool load_wav(const std::string& path, std::vector<float>& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav_format, &buffer, &length)) {
         error = SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, mix_rate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 2, mix_rate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return false;

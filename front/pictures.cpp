@@ -1,14 +1,20 @@
 #include "front/pictures.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "kits/web/picture_decoder.h"
 
 namespace front {
 
 namespace {
+constexpr int max_picture_side = 4096;
+constexpr std::uintmax_t max_picture_bytes = 8u << 20;
+
 // Rows bottom first, as OpenGL and the pictures from files have them.
 unsigned upload(const unsigned char* pixels, int w, int h) {
     unsigned texture = 0;
@@ -22,6 +28,16 @@ unsigned upload(const unsigned char* pixels, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
+}
+// A decoded sprite's pixels run top row first; OpenGL's rows run bottom up.
+Picture upload_sprite(const eng::Sprite& sprite) {
+    const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    if (!sprite.pixels || w <= 0 || h <= 0 || sprite.pixels->size() != row * static_cast<std::size_t>(h)) return {};
+    std::vector<std::uint8_t> flipped(sprite.pixels->size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(sprite.pixels->data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
+    return {upload(flipped.data(), w, h), w, h};
 }
 }  // namespace
 
@@ -46,13 +62,7 @@ const Picture& Pictures::get(const eng::Sprite& sprite) {
     if (auto it = made_.find(key); it != made_.end()) return it->second.picture;
     Made& m = made_[key];
     m.pixels = sprite.pixels;
-    const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
-    const std::size_t row = static_cast<std::size_t>(w) * 4;
-    if (w <= 0 || h <= 0 || sprite.pixels->size() != row * static_cast<std::size_t>(h)) return m.picture;
-    Pixels flipped(sprite.pixels->size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(sprite.pixels->data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
-    m.picture = {upload(flipped.data(), w, h), w, h};
+    m.picture = upload_sprite(sprite);
     return m.picture;
 }
 
@@ -70,17 +80,20 @@ const Picture& Pictures::get(const std::string& name) {
         warn_("front: picture \"" + name + "\" has no file " + path + "; drawn without a picture");
         return p;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);  // OpenGL's rows run bottom up
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        warn_("front: picture " + path + " cannot be decoded (" + stbi_failure_reason() + "); drawn without a picture");
+    if (std::filesystem::file_size(path, ec) > max_picture_bytes) {
+        warn_("front: picture " + path + " is larger than 8 MiB; drawn without a picture");
         return p;
     }
-    p.texture = upload(pixels, w, h);
-    stbi_image_free(pixels);
-    p.width = w;
-    p.height = h;
+    // The same hardened decoder as downloaded pictures: PNG only, sizes checked before decoding.
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto sprite = kits::decode_picture(bytes, max_picture_side, name, error);
+    if (!sprite) {
+        warn_("front: picture " + path + " cannot be decoded (" + error + "); drawn without a picture");
+        return p;
+    }
+    p = upload_sprite(*sprite);
     return p;
 }
 

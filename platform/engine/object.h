@@ -67,15 +67,15 @@ public:
     Vec3 local_scale() const { return local_scale_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        ++pose_changes_;
+        pose_changes_.fetch_add(1, std::memory_order_relaxed);
     }
     void set_local_rotation(Quat q) {
         local_rotation_ = q.normalized();
-        ++pose_changes_;
+        pose_changes_.fetch_add(1, std::memory_order_relaxed);
     }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        ++pose_changes_;
+        pose_changes_.fetch_add(1, std::memory_order_relaxed);
     }
     Vec3 position() const;
     Quat rotation() const;

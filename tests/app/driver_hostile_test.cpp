@@ -57,6 +57,7 @@ TEST_F(DriverTest, HostileLinesGetAnAnswerAndTheGameGoesOn) {
         {R"({"cmd": "key", "key": "\u00ff\u0000", "held": false})", true},
         {R"({"cmd": "load", "file": "/"})", false},
         {R"({"cmd": "load", "file": "/dev/null"})", false},
+        {R"({"cmd": "load", "file": "/dev/zero"})", false},  // endless: refused unread
         {R"({"cmd": "load", "file": "/no/such/scene.json"})", false},
         // wrong shapes and deep nesting
         {R"({"cmd": ["scene"]})", false},

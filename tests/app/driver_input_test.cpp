@@ -3,6 +3,7 @@
 // operation calls with their arguments.
 #include "tests/app/driver_fixture.h"
 
+#include <cmath>
 #include <functional>
 
 #include "fps/player_input.h"
@@ -70,6 +71,23 @@ TEST_F(DriverTest, TheDemoLevelsHoldButtonsDriveThePlayersFireJumpAndZoom) {
     EXPECT_FALSE(input->jump_press());
     EXPECT_FALSE(input->zoom_hold());
     EXPECT_NE(error_of(R"({"cmd": "release", "path": "Canvas/HUD/Fire"})").find("not held"), std::string::npos);
+}
+
+// A person turns the view by dragging on the level's touch pad: the drag link hands it to the look.
+TEST_F(DriverTest, TheLevelsTouchPadTurnsTheView) {
+    result(R"({"cmd": "load", "scene": "RuinsGame"})");
+    result(R"({"cmd": "step", "frames": 1})");
+    eng::Object* player = engine().find("FPS Player");
+    eng::Object* camera = engine().find("FPS Camera");
+    ASSERT_TRUE(player && camera);
+    if (auto* autoplay = player->get_component("FpsAutoplay")) autoplay->set_enabled(false);
+    const float yaw_before = player->euler_angles().y + camera->euler_angles().y;
+    result(R"({"cmd": "touchpad", "delta": [40, 0]})");
+    result(R"({"cmd": "step", "frames": 20})");
+    result(R"({"cmd": "touchpad", "release": true})");
+    result(R"({"cmd": "step", "frames": 1})");
+    const float yaw_after = player->euler_angles().y + camera->euler_angles().y;
+    EXPECT_GT(std::abs(std::remainder(yaw_after - yaw_before, 360.0f)), 5.0f);
 }
 
 TEST_F(DriverTest, FingersAreReportedFrameByFrame) {

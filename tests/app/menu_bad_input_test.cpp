@@ -33,8 +33,6 @@ protected:
     void SetUp() override {
         app::Options options;
         options.prefs_path = ":memory:";
-        // The menu's banner asks a local port that refuses at once, not the build's server.
-        options.settings.push_back({"cross_promotion_server", "http://127.0.0.1:9"});
         std::string error;
         session = app::Session::start(options, error);
         ASSERT_TRUE(session) << error;

@@ -22,6 +22,7 @@ inline std::unique_ptr<front::Frontend> open_window(const std::string& assets, s
     front::FrontOptions o;
     o.assets_dir = assets;
     o.vsync = false;
+    o.open_urls = false;
     o.warn = [](const std::string&) {};
     if (!font.empty()) o.font_path = std::move(font);
     std::string error;

@@ -64,4 +64,19 @@ TEST_F(Menu, AClickThroughSdlReachesThePlayButtonOnly) {
     EXPECT_EQ(clicked, std::vector<std::string>{"Canvas/MainMenu/Play"});
 }
 
+TEST_F(Menu, EscapeIsThePhonesBackButton) {
+    // The menus switch panels by fading canvas groups; the menu manager names the one showing.
+    eng::Component* menus = engine().find_component("UIManager");
+    ASSERT_TRUE(menus);
+    auto showing = [&] { return menus->type()->field("currentMenu")->write(*menus, nullptr).as_string(); };
+    auto* levels = engine().find("Canvas/MainMenu/Levels")->get_component<eng::Button>();
+    for (int i = 0; i < 600 && !levels->accepts_clicks(); ++i) run(*window, engine(), 1);
+    click(*window, engine(), {levels->rect.x + 10, levels->rect.y + 10});
+    EXPECT_EQ(showing(), "LevelSelection");
+    push_key(SDLK_ESCAPE, true);
+    push_key(SDLK_ESCAPE, false);
+    run(*window, engine(), 1);
+    EXPECT_EQ(showing(), "MainMenu");
+}
+
 }  // namespace
