@@ -9,6 +9,28 @@
 
 namespace {
 
+// A content folder of one test's own, removed again after it: the shipped build settings, and empty
+// scenes/ and templates/ folders for the test to fill.
+class ContentFolder {
+public:
+    explicit ContentFolder(const char* name) : dir_(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "scenes");
+        std::filesystem::create_directories(dir_ / "templates");
+        std::filesystem::copy_file(std::filesystem::path(SHOOTER_SOURCE_DIR) / "assets/settings.json",
+                                   dir_ / "settings.json");
+    }
+    ~ContentFolder() { std::filesystem::remove_all(dir_); }
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    void write(const std::string& file, const char* text) const { std::ofstream(dir_ / file) << text; }
+
+private:
+    std::filesystem::path dir_;
+};
+
 TEST(CheckContent, TheShippedContentHasNoProblems) {
     std::ostringstream out;
     EXPECT_EQ(app::check_content(std::string(SHOOTER_SOURCE_DIR) + "/assets", out), 0) << out.str();
@@ -16,12 +38,9 @@ TEST(CheckContent, TheShippedContentHasNoProblems) {
 
 TEST(CheckContent, EveryProblemIsPrintedAndTheRunFails) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "check_content_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "templates");
-    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
-    auto write = [&](const char* file, const char* text) { std::ofstream(dir / file) << text; };
+    const ContentFolder content("check_content_test");
+    const fs::path& dir = content.dir();
+    auto write = [&](const std::string& file, const char* text) { content.write(file, text); };
     for (const char* scene :
          {"scenes/Startup.json", "scenes/MainMenu.json", "scenes/Loading 1.json", "scenes/CutScene.json"})
         write(scene, R"({"objects": []})");
@@ -42,19 +61,15 @@ TEST(CheckContent, EveryProblemIsPrintedAndTheRunFails) {
             std::string("content check of ") + d + ": 5 scenes, 1 templates, 4 problems",
         })
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
-    fs::remove_all(dir);
 }
 
 // Looks are scene data like any component: every shape and field form is accepted, and a wrong shape
 // or an unknown texture is a problem naming the field.
 TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "check_content_looks_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "templates");
-    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
-    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    const ContentFolder content("check_content_looks_test");
+    const fs::path& dir = content.dir();
+    auto write = [&](const std::string& file, const char* text) { content.write(file, text); };
     for (const char* scene : {"Startup", "MainMenu", "Loading 1", "CutScene"})
         write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
     write("scenes/RuinsGame.json", R"({"objects": [
@@ -79,7 +94,6 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
              std::string("content check of ") + d + ": 5 scenes, 2 templates, 2 problems",
          })
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -89,12 +103,9 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
 // the scene from loading and is reported as such.
 TEST(CheckContent, MenuWiringMistakesAreReported) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "check_content_menu_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "templates");
-    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
-    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    const ContentFolder content("check_content_menu_test");
+    const fs::path& dir = content.dir();
+    auto write = [&](const std::string& file, const char* text) { content.write(file, text); };
     for (const char* scene : {"Startup", "Loading 1", "CutScene"})
         write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
     write("scenes/MainMenu.json", R"({"objects": [
@@ -133,7 +144,6 @@ TEST(CheckContent, MenuWiringMistakesAreReported) {
              level + "object \"Go\" component \"Button\" field \"on_click[0]\": UIManager has no operation \"Fly\"",
          })
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
-    fs::remove_all(dir);
 }
 
 namespace {
@@ -171,12 +181,9 @@ constexpr const char* kBrokenLevels = R"({"objects": [
 
 TEST(CheckContent, LevelDesignMistakesAreNamedWithTheObjectsPath) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "check_levels_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "templates");
-    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
-    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    const ContentFolder content("check_levels_test");
+    const fs::path& dir = content.dir();
+    auto write = [&](const std::string& file, const char* text) { content.write(file, text); };
     for (const char* scene : {"Startup", "MainMenu", "Loading 1", "CutScene"}) write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
     write("scenes/RuinsGame.json", kBrokenLevels);
     write("assets.json", "{}");
@@ -203,7 +210,6 @@ TEST(CheckContent, LevelDesignMistakesAreNamedWithTheObjectsPath) {
     for (const char* fine : {"\"Levels/L0/Guard\": the enemy", "\"Levels/L0/Walker\": the enemy", "\"Levels/L0/Route/W1\"",
                              "\"Poses/S0\"", "DestroyHeli\"\n"})
         EXPECT_EQ(out.str().find(fine), std::string::npos) << fine << " has nothing wrong\n" << out.str();
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -211,12 +217,9 @@ TEST(CheckContent, LevelDesignMistakesAreNamedWithTheObjectsPath) {
 // Every scene's copy of the mission data must match: the first one loaded stays live for the run.
 TEST(CheckContent, MissionDataCopiesThatDifferAreReported) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "check_content_missions_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "templates");
-    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/settings.json", dir / "settings.json");
-    auto write = [&](const std::string& file, const char* text) { std::ofstream(dir / file) << text; };
+    const ContentFolder content("check_content_missions_test");
+    const fs::path& dir = content.dir();
+    auto write = [&](const std::string& file, const char* text) { content.write(file, text); };
     for (const char* scene : {"Startup", "Loading 1", "CutScene"})
         write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
     write("scenes/MainMenu.json", R"({"objects": [{"name": "GameData", "components": [{"type": "GameData",
@@ -231,5 +234,4 @@ TEST(CheckContent, MissionDataCopiesThatDifferAreReported) {
     const std::string line = d + "/scenes/RuinsGame.json: GameData on \"Data\": its missions differ from those of " + d +
                              "/scenes/MainMenu.json";
     EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
-    fs::remove_all(dir);
 }
