@@ -13,7 +13,7 @@ namespace app {
 namespace {
 // How long a player falls before pulling the parachute cord (it opens by itself after 21.4 s).
 constexpr double free_fall_seconds = 12;
-// How long the pilot looks for the menu's buttons before it takes the stub menu for what it is.
+// How long the pilot looks for the menu's buttons before it says that there are none.
 constexpr double menu_patience = 5;
 
 bool calls(const eng::Button& b, const std::string& operation, const eng::Value* argument) {
@@ -46,20 +46,12 @@ bool Pilot::press(const std::string& operation, const eng::Value* argument) {
     return false;
 }
 
-bool Pilot::press_named(const std::string& path) {
-    if (kits::sandbox_ad_showing(engine_)) return false;
-    eng::Object* o = engine_.find(path);
-    auto* b = o ? o->get_component<eng::Button>() : nullptr;
-    if (!b || !b->accepts_clicks()) return false;
-    note("presses \"" + o->path() + "\"");
-    return b->click();
-}
-
 void Pilot::act() {
     if (finished_) return;
     if (engine_.scene_name() != scene_) {
         scene_ = engine_.scene_name();
         scene_since_ = engine_.time();
+        menu_stuck_noted_ = false;
         level_over_ = false;
         parachute_offered_at_ = -1;
     }
@@ -128,16 +120,11 @@ void Pilot::act_in_menu() {
         const eng::Value panel(std::string("LevelSelection"));
         if (press("OpenMenu", &panel)) return;
     }
-    if (engine_.time() - scene_since_ < menu_patience) return;
-    // A menu without play or level buttons: go on as they would, so the rest of the game still plays.
-    note("the menu offers no play or level button; going on as its " +
-         std::string(won_.empty() ? "play button" : "level button") + " would");
-    auto& prefs = engine_.prefs();
-    if (prefs.get_int("TotalLevels") < target + 1) prefs.set_int("TotalLevels", target + 1);
-    prefs.set_int("SelectedLevel", target);
-    if (won_.empty()) engine_.load_scene("CutScene");
-    else engine_.load_scene("Loading 1");
-    scene_since_ = engine_.time();
+    // A menu without play or level buttons is a broken menu: say so once and let the run end
+    // incomplete, rather than play on around it and hide the fault.
+    if (engine_.time() - scene_since_ < menu_patience || menu_stuck_noted_) return;
+    menu_stuck_noted_ = true;
+    note(std::string("the menu offers no ") + (won_.empty() ? "play" : "level") + " button to press");
 }
 
 bool Pilot::complete() const {

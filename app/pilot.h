@@ -37,13 +37,13 @@ private:
     // Clicks the first button that accepts a click and whose wiring calls operation (with argument, when
     // given); returns whether one was clicked.
     bool press(const std::string& operation, const eng::Value* argument = nullptr);
-    bool press_named(const std::string& name);
     bool pressable(const std::string& operation) const;
     void note(const std::string& what);
 
     eng::Engine& engine_;
     std::string scene_;
     double scene_since_ = 0;  // game clock when the current scene started
+    bool menu_stuck_noted_ = false;  // said that this menu visit offers nothing to press
     double parachute_offered_at_ = -1;
     std::set<int> won_;
     int lost_ = 0;
