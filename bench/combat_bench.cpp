@@ -112,6 +112,21 @@ struct Soldiers {
     }
 };
 
+// The fights' common start: the combat components registered, the recordings bounded for a long run,
+// and a walkable square ground of side size.
+void prepare_ground(eng::Engine& engine, float size) {
+    eng::register_engine_components();
+    fps::register_fps_components();
+    game::register_mission_components();
+    game::register_combat_components();
+    eng::audio(engine).log().set_capacity(4096);
+    engine.log().set_capacity(4096);
+    eng::Object* ground = engine.create_object("Ground");
+    ground->set_position({0, -0.5f, 0});
+    ground->add_component<eng::BoxCollider>()->size = {size, 1, size};
+    ground->add_component<eng::NavSurface>()->size = {size, 1, size};
+}
+
 struct Battle {
     eng::Engine engine;
     std::vector<game::TerroristAI*> enemies;
@@ -119,17 +134,7 @@ struct Battle {
 
     Battle(int count, bool same_density) {
         const float size = same_density ? kLevel * std::sqrt(static_cast<float>(count) / kLevelEnemies) : kLevel;
-        eng::register_engine_components();
-        fps::register_fps_components();
-        game::register_mission_components();
-        game::register_combat_components();
-        eng::audio(engine).log().set_capacity(4096);
-        engine.log().set_capacity(4096);
-
-        eng::Object* ground = engine.create_object("Ground");
-        ground->set_position({0, -0.5f, 0});
-        ground->add_component<eng::BoxCollider>()->size = {size, 1, size};
-        ground->add_component<eng::NavSurface>()->size = {size, 1, size};
+        prepare_ground(engine, size);
         engine.create_object("Manager")->add_component<game::GameManager>();
         eng::Object* player = engine.create_object("Player");
         player->set_tag("Player");
@@ -170,17 +175,7 @@ struct FightLevel {
     float angle = 0;
 
     explicit FightLevel(int count) {
-        eng::register_engine_components();
-        fps::register_fps_components();
-        game::register_mission_components();
-        game::register_combat_components();
-        eng::audio(engine).log().set_capacity(4096);
-        engine.log().set_capacity(4096);
-
-        eng::Object* ground = engine.create_object("Ground");
-        ground->set_position({0, -0.5f, 0});
-        ground->add_component<eng::BoxCollider>()->size = {kLevel, 1, kLevel};
-        ground->add_component<eng::NavSurface>()->size = {kLevel, 1, kLevel};
+        prepare_ground(engine, kLevel);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> anywhere(-kLevel / 2 + 2, kLevel / 2 - 2), near(-spread, spread);
         for (int i = 0; i < 100; ++i) {

@@ -25,21 +25,25 @@ std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
     return front::Frontend::open(o, error);
 }
 
+// A game session on scene, drawn into window; nothing (with the benchmark skipped) when it cannot start.
+std::unique_ptr<app::Session> start_drawn(benchmark::State& state, front::Frontend& window, const char* scene) {
+    app::Options options;
+    options.scene = scene;
+    options.prefs_path = ":memory:";
+    std::string error;
+    auto session = app::Session::start(options, error, [&](eng::Engine& e) { window.install(e); });
+    if (!session) state.SkipWithError(error.c_str());
+    return session;
+}
+
 void BM_LevelFrameAllAlerted(benchmark::State& state) {
     auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
     if (!window) {
         state.SkipWithError("no display");
         return;
     }
-    app::Options options;
-    options.scene = "RuinsGame";
-    options.prefs_path = ":memory:";
-    std::string error;
-    auto session = app::Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto session = start_drawn(state, *window, "RuinsGame");
+    if (!session) return;
     eng::Engine& e = session->engine();
     // The mission's level of this argument, loaded again with that level selected.
     e.prefs().set_int("SelectedLevel", static_cast<int>(state.range(0)));
@@ -67,15 +71,8 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    app::Options options;
-    options.scene = "MainMenu";
-    options.prefs_path = ":memory:";
-    std::string error;
-    auto session = app::Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto session = start_drawn(state, *window, "MainMenu");
+    if (!session) return;
     eng::Engine& e = session->engine();
     for (int i = 0; i < 60; ++i) window->frame(e, 1.0f / 60);
     for (auto _ : state) window->frame(e, 1.0f / 60);

@@ -8,19 +8,12 @@
 //   target: the whole frame under 2 ms
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/register_components.h"
-#include "engine/scene/content_loader.h"
-#include "engine/scene/file_scenes.h"
+#include "app/content.h"
 #include "fps/autoplay/autoplay.h"
-#include "fps/register.h"
 #include "game/combat/terrorist_ai.h"
 #include "game/mission/game_manager.h"
-#include "game/register.h"
-#include "kits/ads/register.h"
-#include "kits/touch/register.h"
 #include "platform/engine/all.h"
 
 namespace {
@@ -29,18 +22,11 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kBusiestLevel = 8;
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
-    eng::register_engine_components();
-    fps::register_fps_components();
-    kits::register_touch_components();
-    kits::register_ad_kit_components();
-    game::register_game_components();
     eng::Engine engine;
-    const std::string assets = std::string(SHOOTER_SOURCE_DIR) + "/assets";
-    for (const auto& problem : eng::load_content(engine, assets)) {
+    for (const auto& problem : app::install_content(engine, std::string(SHOOTER_SOURCE_DIR) + "/assets")) {
         state.SkipWithError(problem.c_str());
         return;
     }
-    engine.set_scene_source(std::make_shared<eng::FileSceneSource>(engine, assets + "/scenes"));
     engine.set_build_list({"RuinsGame"});
     engine.prefs().set_int("SelectedLevel", kBusiestLevel);
     engine.load_scene("RuinsGame");

@@ -6,18 +6,12 @@
 #include "kits/web/curl_web_access.h"
 #include "kits/web/picture_decoder.h"
 #include "platform/web.h"
+#include "tests/kits/promo_record.h"
 #include "tests/kits/loopback_server.h"
 
 namespace {
 
-struct Promo {
-    std::string pakagenname;
-    std::string url;
-    int bit = 0;
-    static void describe(eng::RecordBuilder<Promo>& r) {
-        r.field("pakagenname", &Promo::pakagenname).field("url", &Promo::url).field("bit", &Promo::bit);
-    }
-};
+using web_test::Promo;
 
 void BM_ReadPromotionRecord(benchmark::State& state) {
     const std::string body =

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/web.h"
+#include "tests/kits/promo_record.h"
 
 namespace {
 
-struct Promo {
-    std::string pakagenname;
-    std::string url;
-    int bit = 0;
-    static void describe(eng::RecordBuilder<Promo>& r) {
-        r.field("pakagenname", &Promo::pakagenname).field("url", &Promo::url).field("bit", &Promo::bit);
-    }
-};
+using web_test::Promo;
 
 TEST(WebRecord, DeclaredFieldsAreFilledByNameAndEverythingElseLeavesTheStartValue) {
     const struct {
