@@ -18,6 +18,7 @@ std::string usage() {
     std::string keys;
     for (auto& k : setting_keys()) keys += (keys.empty() ? "" : ", ") + k;
     return "usage: game [--headless] [--autoplay] [--frames N | --seconds S] [--frame-time S] [--scene NAME]\n"
+           "            [--seed N] [--level N] [--summary-json FILE|-]\n"
            "            [--assets DIR] [--prefs PATH|:memory:] [--set KEY=VALUE]...\n"
            "            [--fullscreen] [--size WxH] [--screenshot FILE.png]\n"
            "  --prefs PATH     the preference store; headless runs use a fresh one in memory unless given\n"
@@ -25,6 +26,13 @@ std::string usage() {
            "       game --check-content [--assets DIR]\n"
            "  --autoplay       play the whole game from launch, every level of the mission, through its buttons\n"
            "                   and touch controls; ends with a summary (time limit: --seconds, default 3600)\n"
+           "  --seed N         seed everything random in the game (0 to 4294967295); the same seed plays the same\n"
+           "                   game, frame for frame\n"
+           "  --level N        play level N (0-based) of the mission, chosen in the menu's level selection as a\n"
+           "                   player who has won the levels before it (on a fresh store unless --prefs is given);\n"
+           "                   with --autoplay the run ends when that level is won or lost\n"
+           "  --summary-json FILE  with --autoplay, write the result as one JSON object (- for standard output,\n"
+           "                   which then carries nothing else)\n"
            "  --drive FILE     run the automation driver: one JSON command per line from FILE (- for standard\n"
            "                   input), one JSON answer per line on standard output (see docs/driver.md)\n"
            "  --check-content  check every scene, template and asset file, print each problem, exit 1 if any\n"
@@ -68,6 +76,19 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!parse_number(v, s) || !std::isfinite(s) || s <= 0 || s > 1)
                 return error = "--frame-time needs a number above 0 and at most 1", std::nullopt;
             o.frame_time = s;
+        } else if (a == "--seed") {
+            std::uint32_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, n)) return error = "--seed needs a whole number from 0 to 4294967295", std::nullopt;
+            o.seed = n;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, n) || n < 0) return error = "--level needs a level number of at least 0", std::nullopt;
+            o.level = n;
+        } else if (a == "--summary-json") {
+            if (!value(o.summary_json)) return std::nullopt;
+            if (o.summary_json.empty()) return error = "--summary-json needs a file name, or - for standard output", std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--drive") {
@@ -108,6 +129,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
+    if (!o.summary_json.empty() && !o.autoplay)
+        return error = "--summary-json writes the autoplay's result: it needs --autoplay", std::nullopt;
+    if (o.level && (!o.drive.empty() || o.check_content))
+        return error = "--level plays from the menu: it does not go with --drive or --check-content", std::nullopt;
+    if (o.level && !o.scene.empty())
+        return error = "--level starts from launch and picks the level in the menu: it does not go with --scene", std::nullopt;
+    // Opening levels up to the chosen one must not touch a player's real progress.
+    if (o.level && o.prefs_path.empty()) o.prefs_path = ":memory:";
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
     // player's real progress; --prefs chooses a store for them.
     if (o.headless && o.prefs_path.empty()) o.prefs_path = ":memory:";

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/process_state.h"
+#include "game/combat/combat_random.h"
 #include "game/mission/game_manager.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
@@ -51,15 +53,18 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     s->settings_ = *settings;
     s->engine_ = std::make_unique<eng::Engine>();
     eng::Engine& e = *s->engine_;
-    e.log().set_sink([](const eng::LogLine& l) {
+    e.log().set_sink([raw = s.get()](const eng::LogLine& l) {
         static const char* prefix[] = {"", "warning: ", "error: "};
         std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
+        if (raw->on_log) raw->on_log(l);
     });
     e.device().product_name = settings->product_name;
     e.device().application_id = settings->application_id;
     std::string prefs_path = options.prefs_path.empty() ? eng::default_prefs_path(settings->product_name)
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
+    game::combat_random::reseed(options.seed.value_or(game::combat_random::default_seed));
+    if (options.level) open_levels_up_to(e.prefs(), *options.level);
     e.set_build_list(settings->scenes);
     // Headless runs are on the virtual clock: background loads keep in step with it, so a run repeats.
     e.lockstep_background_loads = options.headless || !options.drive.empty();
@@ -102,22 +107,54 @@ int run_headless(const Options& options) {
         double seconds = options.seconds.value_or(options.autoplay ? 3600 : 10);
         frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
     }
-    std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
-    for (long long i = 0; i < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++i) {
+    // A level asked for is reached through the menus, so the pilot goes there even when it does not play.
+    std::unique_ptr<Pilot> pilot =
+        options.autoplay || options.level ? std::make_unique<Pilot>(e, options.level, options.autoplay) : nullptr;
+    if (pilot) session->on_log = [p = pilot.get()](const eng::LogLine& l) { p->heard(l); };
+    const bool json_on_stdout = options.summary_json == "-";
+    std::ofstream summary_file;
+    if (!options.summary_json.empty() && !json_on_stdout) {
+        summary_file.open(options.summary_json, std::ios::trunc);
+        if (!summary_file) {
+            std::cerr << "game: cannot write the summary to " << options.summary_json << '\n';
+            return 1;
+        }
+    }
+    // The run ends with the autoplay's mission or level; a pilot that only led to a level leaves the rest
+    // of the run to the level.
+    auto over = [&] { return pilot && pilot->finished() && (options.autoplay || !pilot->error().empty()); };
+    for (long long i = 0; i < frames && !e.device().quit_requested() && !over(); ++i) {
         if (pilot) pilot->act();
         e.advance(options.frame_time);
     }
-    std::cout << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \""
-              << e.scene_name() << "\", " << e.objects().size() << " objects\n";
-    if (!pilot)  // the pilot's summary has the saved progress
-        std::cout << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
-                  << e.prefs().get_int("TotalLevels") << '\n';
+    session->on_log = nullptr;
+    if (pilot && !pilot->error().empty()) {
+        std::cerr << "game: " << pilot->error() << '\n';
+        return 2;
+    }
+    std::ostream& out = json_on_stdout ? std::cerr : std::cout;
+    out << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
+        << "\", " << e.objects().size() << " objects\n";
+    if (!options.autoplay)  // the pilot's summary has the saved progress
+        out << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
+            << e.prefs().get_int("TotalLevels") << '\n';
     if (game::GameManager* level = game::GameManager::instance.get()) {
         eng::Value state = eng::Codec<game::GameState>::write(level->gameState, nullptr);
-        std::cout << "level: " << (state.is_string() ? state.as_string() : "?") << ", player health "
-                  << level->playerHealth << '\n';
+        out << "level: " << (state.is_string() ? state.as_string() : "?") << ", player health " << level->playerHealth
+            << '\n';
     }
-    if (pilot) pilot->print_summary(std::cout);
+    if (!options.autoplay) return 0;
+    pilot->print_summary(out);
+    const std::uint32_t seed = options.seed.value_or(game::combat_random::default_seed);
+    if (json_on_stdout) pilot->write_summary_json(std::cout, seed);
+    else if (summary_file.is_open()) {
+        pilot->write_summary_json(summary_file, seed);
+        summary_file.close();
+        if (!summary_file) {
+            std::cerr << "game: cannot write the summary to " << options.summary_json << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 
