@@ -11,6 +11,7 @@
 #include "game/mission/progress.h"
 #include "game/shared/saved_keys.h"
 #include "game/shared/kill_counter.h"
+#include "game/shared/scene_table.h"
 #include "game/shared/sound_controls.h"
 #include "game/shared/weapon_loadout.h"
 #include "platform/engine/number_text.h"
@@ -266,14 +267,14 @@ void GameplayController::GamePause() {
     if (manager && manager->gameState == GameState::Paused) manager->gameState = GameState::Gameplay;
 }
 
-void GameplayController::OnHomePressed() { engine().load_scene(1); }
+void GameplayController::OnHomePressed() { scene_table::load(engine(), scene_table::main_menu); }
 
-void GameplayController::OnReplayPressed() { engine().load_scene(3); }
+void GameplayController::OnReplayPressed() { scene_table::load(engine(), scene_table::level); }
 
 void GameplayController::OnContinueePressed() {
     progress::select_next_level(engine().prefs(), GameData::level_count());
     next = true;
-    engine().load_scene(1);
+    scene_table::load(engine(), scene_table::main_menu);
 }
 
 // --- scripted level events, fired through the level scene's own objects
