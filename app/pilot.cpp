@@ -16,6 +16,7 @@
 #include "game/mission/gameplay_controller.h"
 #include "game/shared/kill_counter.h"
 #include "game/shared/saved_keys.h"
+#include "game/shared/scene_table.h"
 #include "kits/ads/sandbox_ad_view.h"
 #include "platform/engine/ui.h"
 
@@ -99,13 +100,14 @@ void Pilot::act() {
         level_over_ = false;
         parachute_offered_at_ = -1;
     }
-    const auto& build = engine_.build_list();
-    if (build.size() > 3 && scene_ == build[3]) {
+    if (scene_ == game::scene_table::level.name) {
         if (play_) act_in_level();
         else finished_ = true;
+    } else if (scene_ == game::scene_table::cut_scene.name) {
+        act_in_cut_scene();
+    } else if (scene_ == game::scene_table::main_menu.name) {
+        act_in_menu();
     }
-    else if (scene_ == "CutScene") act_in_cut_scene();
-    else if (build.size() > 1 && scene_ == build[1]) act_in_menu();
     // The loading screens need nothing: they move on by themselves.
 }
 
