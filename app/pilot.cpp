@@ -68,8 +68,10 @@ Pilot::Pilot(eng::Engine& engine, std::optional<int> level, bool play)
 void Pilot::note(const std::string& what) { engine_.log().info("pilot: " + what); }
 
 void Pilot::heard(const eng::LogLine& line) {
-    // The hit receiver's own line when a civilian's body part is hit (it fails the level).
+    // The lines the game writes as it fails a level: a civilian's body part hit, and a level trigger
+    // reached by what must not reach it (also written when the player's health runs out).
     if (line.text == "Level Failed") civilian_hit_ = true;
+    else if (line.text == "LevelFailed") trigger_failed_ = true;
 }
 
 bool Pilot::pressable(const std::string& operation) const {
@@ -118,7 +120,7 @@ void Pilot::start_run(int level) {
     runs_.push_back(r);
     run_started_ = engine_.time();
     run_first_frame_ = static_cast<long long>(engine_.clock().frame);
-    civilian_hit_ = false;
+    civilian_hit_ = trigger_failed_ = false;
     controller_ = engine_.find_component<game::GameplayController>();
     body_ = engine_.find_component<fps::PlayerBody>();
 }
@@ -154,9 +156,8 @@ void Pilot::end_run(bool won) {
         }
 }
 
-// What ended a lost level, from what the level shows: the player's death, the scripted blasts, a hit
-// civilian (the hit receiver says so in the log), or else a level trigger (the escaping target reaching
-// its gate).
+// What ended a lost level, from what the level shows: the player's death, the scripted blasts, and
+// from the log a hit civilian or a level trigger reached (the fleeing target at its gate).
 std::string Pilot::loss_cause() const {
     if (const fps::PlayerBody* body = body_.get(); body && (body->dead() || body->hit_points() < 1))
         return "player killed";
@@ -164,7 +165,8 @@ std::string Pilot::loss_cause() const {
         if ((c->Blast && c->Blast->active_in_hierarchy()) || (c->blast2 && c->blast2->active_in_hierarchy()))
             return "bomb blast";
     if (civilian_hit_) return "civilian hit";
-    return "target escaped";
+    if (trigger_failed_) return "target escaped";
+    return "other";
 }
 
 void Pilot::act_in_level() {

@@ -32,7 +32,8 @@ namespace app {
 struct LevelRun {
     int level = 0;
     std::string result = "unfinished";  // "won", "lost" or "unfinished"
-    std::string loss_cause;             // for a lost level: "player killed", "civilian hit", ... (see pilot.cpp)
+    // For a lost level: "player killed", "civilian hit", "bomb blast", "target escaped" or "other".
+    std::string loss_cause;
     double seconds = 0;                 // game time from the level's start
     long long frames = 0;
     int kills = 0;
@@ -111,7 +112,8 @@ private:
     std::vector<LevelRun> runs_;
     double run_started_ = 0;
     long long run_first_frame_ = 0;
-    bool civilian_hit_ = false;  // the running attempt's log said a civilian was hit
+    bool civilian_hit_ = false;    // the running attempt's log said a civilian was hit
+    bool trigger_failed_ = false;  // or that a level trigger failed it
     double next_menu_press_ = 0;
     bool finished_ = false;
     std::string error_;

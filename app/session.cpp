@@ -77,7 +77,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.add_system(std::make_unique<kits::RecordingIndicator>());
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
-    if (wants_autoplayer(options)) attach_autoplayer(e);
+    if (wants_autoplayer(options)) attach_autoplayer(e, options.seed.value_or(game::combat_random::default_seed));
     game::AdsConfig::configure(ad_settings(*settings), e.log());
     kits::SandboxSettings sandbox;
     sandbox.activity_class = settings->activity_class;
