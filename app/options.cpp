@@ -23,11 +23,13 @@ std::string usage() {
            "  --prefs PATH     the preference store; headless runs use a fresh one in memory unless given\n"
            "       game --headless --drive FILE|- [--frame-time S] [--scene NAME] [--assets DIR] [--prefs PATH|:memory:]\n"
            "       game --check-content [--assets DIR]\n"
+           "       game --bake-navigation [--assets DIR]\n"
            "  --autoplay       play the whole game from launch, every level of the mission, through its buttons\n"
            "                   and touch controls; ends with a summary (time limit: --seconds, default 3600)\n"
            "  --drive FILE     run the automation driver: one JSON command per line from FILE (- for standard\n"
            "                   input), one JSON answer per line on standard output (see docs/driver.md)\n"
            "  --check-content  check every scene, template and asset file, print each problem, exit 1 if any\n"
+           "  --bake-navigation  build the navigation meshes of every scene and store them beside it (<scene>.nav)\n"
            "  without --headless the game opens a window (1280x720 unless --size or --fullscreen says otherwise);\n"
            "  --screenshot FILE saves the picture of the last frame (--frames N, default 1) as PNG and exits\n"
            "  --set KEY=VALUE  override a build setting (also SHOOTER_SETTING_<KEY>=VALUE in the environment);\n"
@@ -50,6 +52,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--check-content") o.check_content = o.headless = true;  // never opens a window
+        else if (a == "--bake-navigation") o.bake_navigation = o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             int n = 0;
@@ -108,6 +111,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
+    if (o.bake_navigation && (o.check_content || !o.drive.empty()))
+        return error = "--bake-navigation goes with neither --check-content nor --drive", std::nullopt;
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
     // player's real progress; --prefs chooses a store for them.
     if (o.headless && o.prefs_path.empty()) o.prefs_path = ":memory:";

@@ -20,6 +20,7 @@ struct Options {
     std::string prefs_path;
     SettingOverrides settings;        // --set key=value, in the order given
     bool check_content = false;       // check every scene, template and asset file, then exit
+    bool bake_navigation = false;     // bake the navigation meshes of every scene, then exit
     std::string drive;                // a script of driver commands to run ("-": standard input); empty: none
     bool help = false;
     // The desktop window (without --headless).

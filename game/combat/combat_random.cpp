@@ -6,7 +6,7 @@ namespace game::combat_random {
 
 namespace {
 std::mt19937& generator() {
-    static std::mt19937 g(20240607u);
+    static std::mt19937 g(first_seed);
     return g;
 }
 }  // namespace
