@@ -37,24 +37,46 @@ Session::~Session() {
     game::reset_ads_process_state();
 }
 
-std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
-                                        const std::function<void(eng::Engine&)>& services) {
+std::optional<BuildSettings> load_settings(const Options& options, std::string& error) {
     std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
     auto settings = read_build_settings(assets + "/settings.json", error);
-    if (!settings) return nullptr;
+    if (!settings) return std::nullopt;
     // The command line wins over the environment, which wins over the file.
     if (!apply_overrides(*settings, overrides_from_environment(environ), error) ||
         !apply_overrides(*settings, options.settings, error))
-        return nullptr;
+        return std::nullopt;
+    return settings;
+}
+
+int print_settings(const Options& options) {
+    std::string error;
+    auto settings = load_settings(options, error);
+    if (!settings) {
+        std::cerr << "game: " << error << '\n';
+        return 2;
+    }
+    std::cout << describe(*settings) << '\n';
+    return 0;
+}
+
+void Session::print(const eng::LogLine& l) const {
+    if (l.level < log_level_) return;
+    static const char* prefix[] = {"", "warning: ", "error: "};
+    std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
+}
+
+std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
+                                        const std::function<void(eng::Engine&)>& services) {
+    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    auto settings = load_settings(options, error);
+    if (!settings) return nullptr;
 
     auto s = std::unique_ptr<Session>(new Session());
     s->settings_ = *settings;
+    s->log_level_ = options.log_level;
     s->engine_ = std::make_unique<eng::Engine>();
     eng::Engine& e = *s->engine_;
-    e.log().set_sink([](const eng::LogLine& l) {
-        static const char* prefix[] = {"", "warning: ", "error: "};
-        std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
-    });
+    e.log().set_sink([raw = s.get()](const eng::LogLine& l) { raw->print(l); });
     e.device().product_name = settings->product_name;
     e.device().application_id = settings->application_id;
     std::string prefs_path = options.prefs_path.empty() ? eng::default_prefs_path(settings->product_name)
@@ -69,7 +91,6 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     // Headless runs keep what would have been spoken and which targets would have had arrows.
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());
-    e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
     game::AdsConfig::configure(ad_settings(*settings), e.log());
     kits::SandboxSettings sandbox;
@@ -86,6 +107,23 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     return s;
 }
 
+namespace {
+// The state of the level being played, in plain words, and whether it counts as won.
+struct LevelOutcome {
+    std::string words;
+    bool won = false;
+};
+LevelOutcome outcome(game::GameState state) {
+    switch (state) {
+        case game::GameState::Completed: return {"won", true};
+        case game::GameState::Failed: return {"lost", false};
+        case game::GameState::Paused: return {"paused, not won", false};
+        case game::GameState::Gameplay: break;
+    }
+    return {"still being played, not won", false};
+}
+}  // namespace
+
 int run_headless(const Options& options) {
     if (options.check_content)
         return check_content(options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir, std::cout);
@@ -93,7 +131,7 @@ int run_headless(const Options& options) {
     auto session = Session::start(options, error);
     if (!session) {
         std::cerr << "game: " << error << '\n';
-        return 1;
+        return 2;
     }
     eng::Engine& e = session->engine();
     long long frames = options.frames.value_or(0);
@@ -103,22 +141,28 @@ int run_headless(const Options& options) {
         frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
     }
     std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
-    for (long long i = 0; i < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++i) {
+    long long ran = 0;
+    for (; ran < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++ran) {
         if (pilot) pilot->act();
         e.advance(options.frame_time);
     }
-    std::cout << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \""
-              << e.scene_name() << "\", " << e.objects().size() << " objects\n";
+    std::cout << "headless run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name() << "\", "
+              << e.objects().size() << " objects\n";
     if (!pilot)  // the pilot's summary has the saved progress
         std::cout << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
                   << e.prefs().get_int("TotalLevels") << '\n';
+    // A run that ends in a level is judged by it; one that never reached a level has nothing to win.
+    bool won = true;
     if (game::GameManager* level = game::GameManager::instance.get()) {
-        eng::Value state = eng::Codec<game::GameState>::write(level->gameState, nullptr);
-        std::cout << "level: " << (state.is_string() ? state.as_string() : "?") << ", player health "
-                  << level->playerHealth << '\n';
+        const LevelOutcome o = outcome(level->gameState);
+        std::cout << "level: " << o.words << ", player health " << level->playerHealth << '\n';
+        won = o.won;
     }
-    if (pilot) pilot->print_summary(std::cout);
-    return 0;
+    if (pilot) {
+        pilot->print_summary(std::cout);
+        won = pilot->complete();
+    }
+    return won ? 0 : 1;
 }
 
 }  // namespace app
