@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <limits>
+#include <type_traits>
+
+#include "platform/engine/number_text.h"
 
 namespace app {
 
@@ -14,11 +16,16 @@ namespace {
 // Reads the whole text as a number; the message says what the option needs otherwise.
 template <class T>
 std::string read_number(const std::string& text, T& out, T low, T high, bool low_open, const std::string& needs) {
-    const char* end = text.data() + text.size();
     T n{};
-    auto [p, ec] = std::from_chars(text.data(), end, n);
-    bool ok = ec == std::errc() && p == end && n <= high && (low_open ? n > low : n >= low);
-    if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(n);
+    bool ok = false;
+    if constexpr (std::is_floating_point_v<T>) {
+        ok = eng::parse_number(text, n) && std::isfinite(n);  // the browser build has no floating-point from_chars
+    } else {
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, n);
+        ok = ec == std::errc() && p == end;
+    }
+    ok = ok && n <= high && (low_open ? n > low : n >= low);
     if (!ok) return "needs " + needs + ", not \"" + text + "\"";
     out = n;
     return {};
