@@ -58,8 +58,8 @@ void define_options(CLI::App& cli, Options& o) {
     const char* run = "Running";
     cli.add_flag("--headless", o.headless, "no window; the clock is virtual and advanced frame by frame")->group(run);
     cli.add_flag("--autoplay", o.autoplay,
-                 "play the whole game from launch through its buttons until every level is won; exits 1 "
-                 "when the mission is not won (time limit: --seconds, default 3600)")
+                 "play the whole game from launch through its buttons until every level is won, in the window "
+                 "too, on a fresh store; exits 1 when the mission is not won (time limit: --seconds, default 3600)")
         ->group(run);
     value_option(cli, "--frames", "N", "stop after N frames", [&o](const std::string& v) {
         int n = 0;
@@ -264,7 +264,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
     // player's real progress; --prefs chooses a store for them.
-    if (o.headless && o.prefs_path.empty()) o.prefs_path = ":memory:";
+    if ((o.headless || o.autoplay) && o.prefs_path.empty()) o.prefs_path = ":memory:";
     return o;
 }
 
