@@ -2,15 +2,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "platform/engine/number_text.h"
 
 namespace app {
 
 namespace {
 template <class T>
 bool parse_number(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return eng::parse_number(text, out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
 }
 }  // namespace
 
