@@ -117,7 +117,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
     // player's real progress; --prefs chooses a store for them.
-    if (o.headless && o.prefs_path.empty()) o.prefs_path = ":memory:";
+    if ((o.headless || o.autoplay) && o.prefs_path.empty()) o.prefs_path = ":memory:";
     return o;
 }
 
