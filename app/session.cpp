@@ -14,6 +14,8 @@
 #include "game/ads/process_state.h"
 #include "game/combat/combat_random.h"
 #include "game/mission/game_manager.h"
+#include "game/shared/kill_counter.h"
+#include "game/shared/level_selection_flag.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 #include "kits/web/curl_web_access.h"
@@ -38,25 +40,54 @@ Session::~Session() {
     ads_.reset();
     engine_.reset();
     game::reset_ads_process_state();
+    // The values the game keeps across scenes start the next session as they start a process: a won
+    // level's flag would open the next session's menu on level selection, and the dice would roll on.
+    game::open_level_selection = false;
+    game::terrorist_kill_count = 0;
+    game::combat_random::reseed(game::combat_random::first_seed);
+}
+
+std::optional<BuildSettings> load_settings(const Options& options, std::string& error) {
+    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    auto settings = read_build_settings(assets + "/settings.json", error);
+    if (!settings) return std::nullopt;
+    // The command line wins over the environment, which wins over the file.
+    if (!apply_overrides(*settings, overrides_from_environment(environ), error) ||
+        !apply_overrides(*settings, options.settings, error))
+        return std::nullopt;
+    return settings;
+}
+
+int print_settings(const Options& options) {
+    std::string error;
+    auto settings = load_settings(options, error);
+    if (!settings) {
+        std::cerr << "game: " << error << '\n';
+        return 2;
+    }
+    std::cout << describe(*settings) << '\n';
+    return 0;
+}
+
+void Session::print(const eng::LogLine& l) const {
+    if (l.level < log_level_) return;
+    static const char* prefix[] = {"", "warning: ", "error: "};
+    std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
 }
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
                                         const std::function<void(eng::Engine&)>& services) {
     std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
-    auto settings = read_build_settings(assets + "/settings.json", error);
+    auto settings = load_settings(options, error);
     if (!settings) return nullptr;
-    // The command line wins over the environment, which wins over the file.
-    if (!apply_overrides(*settings, overrides_from_environment(environ), error) ||
-        !apply_overrides(*settings, options.settings, error))
-        return nullptr;
 
     auto s = std::unique_ptr<Session>(new Session());
     s->settings_ = *settings;
+    s->log_level_ = options.log_level;
     s->engine_ = std::make_unique<eng::Engine>();
     eng::Engine& e = *s->engine_;
     e.log().set_sink([raw = s.get()](const eng::LogLine& l) {
-        static const char* prefix[] = {"", "warning: ", "error: "};
-        std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
+        raw->print(l);
         if (raw->on_log) raw->on_log(l);
     });
     e.device().product_name = settings->product_name;
@@ -64,7 +95,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     std::string prefs_path = options.prefs_path.empty() ? eng::default_prefs_path(settings->product_name)
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
-    game::combat_random::reseed(options.seed.value_or(game::combat_random::default_seed));
+    game::combat_random::reseed(options.seed.value_or(game::combat_random::first_seed));
     if (options.level) open_levels_up_to(e.prefs(), *options.level);
     e.set_build_list(settings->scenes);
     // Headless runs are on the virtual clock: background loads keep in step with it, so a run repeats.
@@ -75,9 +106,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     // Headless runs keep what would have been spoken and which targets would have had arrows.
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());
-    e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
-    if (wants_autoplayer(options)) attach_autoplayer(e, options.seed.value_or(game::combat_random::default_seed));
+    if (wants_autoplayer(options)) attach_autoplayer(e, options.seed.value_or(game::combat_random::first_seed));
     game::AdsConfig::configure(ad_settings(*settings), e.log());
     kits::SandboxSettings sandbox;
     sandbox.activity_class = settings->activity_class;
@@ -93,22 +123,53 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     return s;
 }
 
-int run_headless(const Options& options) {
-    if (options.check_content)
-        return check_content(options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir, std::cout);
-    std::string error;
-    auto session = Session::start(options, error);
-    if (!session) {
-        std::cerr << "game: " << error << '\n';
-        return 1;
-    }
-    eng::Engine& e = session->engine();
+long long play_headless(Session& session, const Options& options, Pilot* pilot) {
+    eng::Engine& e = session.engine();
     long long frames = options.frames.value_or(0);
     if (!options.frames) {
         // A short demo run by default; the whole mission gets an hour of game time.
         double seconds = options.seconds.value_or(options.autoplay ? 3600 : 10);
         frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
     }
+    long long ran = 0;
+    // The run ends with the autoplay's mission or level; a pilot that only led to a level leaves the rest
+    // of the run to the level.
+    auto over = [&] { return pilot && pilot->finished() && (options.autoplay || !pilot->error().empty()); };
+    for (; ran < frames && !e.device().quit_requested() && !over(); ++ran) {
+        if (pilot) pilot->act();
+        e.advance(options.frame_time);
+    }
+    return ran;
+}
+
+namespace {
+// The state of the level being played, in plain words, and whether it counts as won.
+struct LevelOutcome {
+    std::string words;
+    bool won = false;
+};
+LevelOutcome outcome(game::GameState state) {
+    switch (state) {
+        case game::GameState::Completed: return {"won", true};
+        case game::GameState::Failed: return {"lost", false};
+        case game::GameState::Paused: return {"paused, not won", false};
+        case game::GameState::Gameplay: break;
+    }
+    return {"still being played, not won", false};
+}
+}  // namespace
+
+int run_headless(const Options& options) {
+    const std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    if (options.check_content) return check_content(assets, std::cout);
+    if (options.bake_navigation) return bake_navigation(assets, std::cout);
+    std::string error;
+    auto session = Session::start(options, error);
+    if (!session) {
+        std::cerr << "game: " << error << '\n';
+        return 2;
+    }
+    eng::Engine& e = session->engine();
     // A level asked for is reached through the menus, so the pilot goes there even when it does not play.
     std::unique_ptr<Pilot> pilot =
         options.autoplay || options.level ? std::make_unique<Pilot>(e, options.level, options.autoplay) : nullptr;
@@ -119,45 +180,42 @@ int run_headless(const Options& options) {
         summary_file.open(options.summary_json, std::ios::trunc);
         if (!summary_file) {
             std::cerr << "game: cannot write the summary to " << options.summary_json << '\n';
-            return 1;
+            return 2;
         }
     }
-    // The run ends with the autoplay's mission or level; a pilot that only led to a level leaves the rest
-    // of the run to the level.
-    auto over = [&] { return pilot && pilot->finished() && (options.autoplay || !pilot->error().empty()); };
-    for (long long i = 0; i < frames && !e.device().quit_requested() && !over(); ++i) {
-        if (pilot) pilot->act();
-        e.advance(options.frame_time);
-    }
+    const long long ran = play_headless(*session, options, pilot.get());
     session->on_log = nullptr;
     if (pilot && !pilot->error().empty()) {
         std::cerr << "game: " << pilot->error() << '\n';
         return 2;
     }
     std::ostream& out = json_on_stdout ? std::cerr : std::cout;
-    out << "headless run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
-        << "\", " << e.objects().size() << " objects\n";
+    out << "headless run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name() << "\", "
+        << e.objects().size() << " objects\n";
     if (!options.autoplay)  // the pilot's summary has the saved progress
         out << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
             << e.prefs().get_int("TotalLevels") << '\n';
+    // A run that ends in a level is judged by it; one that never reached a level has nothing to win.
+    bool won = true;
     if (game::GameManager* level = game::GameManager::instance.get()) {
-        eng::Value state = eng::Codec<game::GameState>::write(level->gameState, nullptr);
-        out << "level: " << (state.is_string() ? state.as_string() : "?") << ", player health " << level->playerHealth
-            << '\n';
+        const LevelOutcome o = outcome(level->gameState);
+        out << "level: " << o.words << ", player health " << level->playerHealth << '\n';
+        won = o.won;
     }
-    if (!options.autoplay) return 0;
+    if (!options.autoplay) return won ? 0 : 1;
     pilot->print_summary(out);
-    const std::uint32_t seed = options.seed.value_or(game::combat_random::default_seed);
-    if (json_on_stdout) pilot->write_summary_json(std::cout, seed);
-    else if (summary_file.is_open()) {
+    const std::uint32_t seed = options.seed.value_or(game::combat_random::first_seed);
+    if (json_on_stdout) {
+        pilot->write_summary_json(std::cout, seed);
+    } else if (summary_file.is_open()) {
         pilot->write_summary_json(summary_file, seed);
         summary_file.close();
         if (!summary_file) {
             std::cerr << "game: cannot write the summary to " << options.summary_json << '\n';
-            return 1;
+            return 2;
         }
     }
-    return 0;
+    return pilot->complete() ? 0 : 1;
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@ namespace game::combat_random {
 
 namespace {
 eng::Dice& dice() {
-    static eng::Dice d(default_seed);
+    static eng::Dice d(first_seed);
     return d;
 }
 }  // namespace
