@@ -39,7 +39,7 @@ Session::~Session() {
 }
 
 std::optional<BuildSettings> load_settings(const Options& options, std::string& error) {
-    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    std::string assets = assets_folder(options.assets_dir);
     auto settings = read_build_settings(assets + "/settings.json", error);
     if (!settings) return std::nullopt;
     // The command line wins over the environment, which wins over the file.
@@ -56,7 +56,8 @@ int print_settings(const Options& options) {
         std::cerr << "game: " << error << '\n';
         return 2;
     }
-    std::cout << describe(*settings) << '\n';
+    std::cout << "# " << assets_folder(options.assets_dir) << "/settings.json, with the environment's and --set's overrides\n"
+              << describe(*settings) << '\n';
     return 0;
 }
 
@@ -68,7 +69,7 @@ void Session::print(const eng::LogLine& l) const {
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
                                         const std::function<void(eng::Engine&)>& services) {
-    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    std::string assets = assets_folder(options.assets_dir);
     auto settings = load_settings(options, error);
     if (!settings) return nullptr;
 
@@ -128,7 +129,7 @@ LevelOutcome outcome(game::GameState state) {
 
 int run_headless(const Options& options) {
     if (options.check_content)
-        return check_content(options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir, std::cout);
+        return check_content(assets_folder(options.assets_dir), std::cout);
     std::string error;
     auto session = Session::start(options, error);
     if (!session) {
