@@ -6,7 +6,7 @@
 #include "app/pilot.h"
 #include "app/content.h"
 #include "app/session.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/store_location.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "platform/engine/component_type.h"

@@ -135,6 +135,10 @@ void define_options(CLI::App& cli, Options& o) {
     cli.add_flag_callback("--check-content", [&o] { o.check_content = o.headless = true; },
                           "check every scene, template and asset file, print each problem, exit 1 if any")
         ->group(tools);
+    cli.add_flag_callback("--bake-navigation", [&o] { o.bake_navigation = o.headless = true; },
+                          "build the navigation meshes of every scene and store them beside it "
+                          "(assets/scenes/<scene>.nav, see docs/navigation_bake.md); exit 1 on a problem")
+        ->group(tools);
     cli.add_flag("--settings", o.print_settings,
                  "print the build settings this run would use (file, environment and --set) and exit")
         ->group(tools);
@@ -262,6 +266,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
+    if (o.bake_navigation && (o.check_content || !o.drive.empty()))
+        return error = "--bake-navigation goes with neither --check-content nor --drive", std::nullopt;
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
     // player's real progress; --prefs chooses a store for them.
     if ((o.headless || o.autoplay) && o.prefs_path.empty()) o.prefs_path = ":memory:";

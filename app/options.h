@@ -22,6 +22,7 @@ struct Options {
     std::string prefs_path;
     SettingOverrides settings;        // --set key=value, in the order given
     bool check_content = false;       // check every scene, template and asset file, then exit
+    bool bake_navigation = false;     // bake the navigation meshes of every scene, then exit
     std::string drive;                // a script of driver commands to run ("-": standard input); empty: none
     eng::LogLevel log_level = eng::LogLevel::Info;  // log lines below this level are not printed
     bool print_settings = false;      // print the build settings in effect, then exit

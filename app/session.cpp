@@ -8,10 +8,14 @@
 #include "app/check_content.h"
 #include "app/content.h"
 #include "app/pilot.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
+#include "engine/prefs/store_location.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/process_state.h"
+#include "game/combat/combat_random.h"
 #include "game/mission/game_manager.h"
+#include "game/shared/kill_counter.h"
+#include "game/shared/level_selection_flag.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 #include "kits/web/curl_web_access.h"
@@ -36,6 +40,11 @@ Session::~Session() {
     ads_.reset();
     engine_.reset();
     game::reset_ads_process_state();
+    // The values the game keeps across scenes start the next session as they start a process: a won
+    // level's flag would open the next session's menu on level selection, and the dice would roll on.
+    game::open_level_selection = false;
+    game::terrorist_kill_count = 0;
+    game::combat_random::reseed(game::combat_random::first_seed);
 }
 
 std::optional<BuildSettings> load_settings(const Options& options, std::string& error) {
@@ -110,6 +119,22 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     return s;
 }
 
+long long play_headless(Session& session, const Options& options, Pilot* pilot) {
+    eng::Engine& e = session.engine();
+    long long frames = options.frames.value_or(0);
+    if (!options.frames) {
+        // A short demo run by default; the whole mission gets an hour of game time.
+        double seconds = options.seconds.value_or(options.autoplay ? 3600 : 10);
+        frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
+    }
+    long long ran = 0;
+    for (; ran < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++ran) {
+        if (pilot) pilot->act();
+        e.advance(options.frame_time);
+    }
+    return ran;
+}
+
 namespace {
 // The state of the level being played, in plain words, and whether it counts as won.
 struct LevelOutcome {
@@ -128,8 +153,9 @@ LevelOutcome outcome(game::GameState state) {
 }  // namespace
 
 int run_headless(const Options& options) {
-    if (options.check_content)
-        return check_content(assets_folder(options.assets_dir), std::cout);
+    const std::string assets = assets_folder(options.assets_dir);
+    if (options.check_content) return check_content(assets, std::cout);
+    if (options.bake_navigation) return bake_navigation(assets, std::cout);
     std::string error;
     auto session = Session::start(options, error);
     if (!session) {
@@ -137,18 +163,8 @@ int run_headless(const Options& options) {
         return 2;
     }
     eng::Engine& e = session->engine();
-    long long frames = options.frames.value_or(0);
-    if (!options.frames) {
-        // A short demo run by default; the whole mission gets an hour of game time.
-        double seconds = options.seconds.value_or(options.autoplay ? 3600 : 10);
-        frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
-    }
     std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
-    long long ran = 0;
-    for (; ran < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++ran) {
-        if (pilot) pilot->act();
-        e.advance(options.frame_time);
-    }
+    const long long ran = play_headless(*session, options, pilot.get());
     std::cout << "headless run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name() << "\", "
               << e.objects().size() << " objects\n";
     if (!pilot)  // the pilot's summary has the saved progress

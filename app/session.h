@@ -45,6 +45,13 @@ std::optional<BuildSettings> load_settings(const Options& options, std::string& 
 // Returns the process exit code.
 int print_settings(const Options& options);
 
+class Pilot;
+
+// Plays a session without a window as run_headless does: frames of the options' frame time until their
+// frame or time limit, a quit, or the end of the pilot's mission (when given, it acts before each frame;
+// headless sessions keep their background loads in step with the frames). Returns the frames played.
+long long play_headless(Session& session, const Options& options, Pilot* pilot);
+
 // Runs the game without a window until the frame or time limit of the options; prints the log to
 // stderr as it goes and a summary at the end. Returns the process exit code.
 int run_headless(const Options& options);
