@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 
 namespace fps {
 class PlayerBody;
@@ -89,7 +90,9 @@ private:
     // Clicks the first button that accepts a click and whose wiring calls operation (with argument, when
     // given); returns whether one was clicked.
     bool press(const std::string& operation, const eng::Value* argument = nullptr);
-    bool pressable(const std::string& operation) const;
+    bool pressable(const std::string& operation);
+    // The first button that accepts a click and whose wiring calls operation (with argument, when given).
+    eng::Button* find_button(const std::string& operation, const eng::Value* argument);
     void note(const std::string& what);
 
     eng::Engine& engine_;
@@ -117,6 +120,12 @@ private:
     double next_menu_press_ = 0;
     bool finished_ = false;
     std::string error_;
+    // The screen's buttons, collected once per scene and level run (see find_button).
+    std::vector<eng::Ref<eng::Button>> buttons_;
+    std::string buttons_scene_;
+    const eng::Component* buttons_run_ = nullptr;
+    std::size_t buttons_objects_ = 0;
+    const eng::Object* buttons_last_ = nullptr;
     std::chrono::steady_clock::time_point wall_start_;
 };
 
