@@ -1,5 +1,6 @@
 #include "engine/scene/file_scenes.h"
 
+#include "engine/model/models.h"
 #include "engine/scene/json_value.h"
 #include "engine/scene/tree_builder.h"
 #include "platform/engine/engine.h"
@@ -111,6 +112,7 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::st
         std::vector<const Object*> objects;
         for (std::size_t i = 0; i < tree->nodes.size(); ++i)
             if (!tree->nodes[i].copy_of) objects.push_back(built.objects[i]);
+        read_models_ahead(objects);
         const auto& list = scene_preparers();
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (auto handover = list[i](objects)) handovers.push_back(std::move(handover));
