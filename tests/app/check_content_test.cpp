@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/check_content.h"
@@ -242,4 +244,67 @@ TEST(CheckContent, MissionDataCopiesThatDifferAreReported) {
     const std::string line = d + "/scenes/RuinsGame.json: GameData on \"Data\": its missions differ from those of " + d +
                              "/scenes/MainMenu.json";
     EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+}
+
+// A committed navigation bake must match its scene, so nobody ships a level whose meshes are built
+// at every load (or, worse, an old bake that a load would refuse).
+TEST(CheckContent, NavigationBakesThatDoNotMatchTheirScenesAreReported) {
+    const ContentFolder content("check_content_bakes_test");
+    const std::string d = content.dir().string();
+    for (const char* scene : {"Startup", "Loading 1", "CutScene", "MainMenu"})
+        content.write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    content.write("assets.json", "{}");
+    auto level = [&](const char* ground_x) {
+        content.write("scenes/RuinsGame.json", (std::string(R"({"objects": [{"name": "Levels", "children": [
+          {"name": "L0", "active": false, "children": [{"name": "Ground", "position": [)") + ground_x +
+                                                R"(, -0.5, 0], "components": [{"type": "NavSurface", "fields": {"size": [20, 1, 20]}}]}]}]}]})")
+                                                   .c_str());
+    };
+    const std::string bake = d + "/scenes/RuinsGame.nav", again = "; bake it again with tools/game --bake-navigation";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string problem;  // empty: the bakes are in order
+    };
+    const std::vector<Step> steps = {
+        {"not baked", [&] { level("0"); }, bake + ": missing: the scene's navigation is not baked" + again},
+        {"baked", [&] { std::ostringstream out; EXPECT_EQ(app::bake_navigation(d, out), 0) << out.str(); }, ""},
+        {"the ground moved", [&] { level("5"); }, bake + ": stale: no mesh for \"Levels/L0\"" + again},
+        {"baked again", [&] { std::ostringstream out; EXPECT_EQ(app::bake_navigation(d, out), 0) << out.str(); }, ""},
+        {"damaged", [&] { content.write("scenes/RuinsGame.nav", "{}"); }, bake + ": not a navigation bake" + again},
+        {"a bake beside a scene without ground",
+         [&] { content.write("scenes/CutScene.nav", "x"); },
+         d + "/scenes/CutScene.nav: the scene has no walkable ground to bake" + again},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::ostringstream out;
+        app::check_content(d, out);
+        if (step.problem.empty()) {
+            EXPECT_EQ(out.str().find(".nav:"), std::string::npos) << out.str();
+        } else {
+            EXPECT_NE(out.str().find(step.problem + "\n"), std::string::npos) << step.problem << "\nin:\n" << out.str();
+        }
+    }
+}
+
+// The game loads the menu, the level loading screen and the level by build position: a build list that
+// moves one of them, or leaves out a scene the game loads, is named.
+TEST(CheckContent, ABuildListOutOfTheGamesOrderIsReported) {
+    const ContentFolder content("check_content_build_list_test");
+    std::ifstream shipped(content.dir() / "settings.json");
+    std::string settings((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string list = R"("scenes": ["Startup", "MainMenu", "Loading 1", "RuinsGame", "CutScene"])";
+    ASSERT_NE(settings.find(list), std::string::npos) << "the shipped build list changed";
+    settings.replace(settings.find(list), list.size(), R"("scenes": ["Startup", "Loading 1", "MainMenu", "RuinsGame"])");
+    content.write("settings.json", settings.c_str());
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(content.dir().string(), out), 1);
+    const std::string file = content.dir().string() + "/settings.json: ";
+    for (const std::string& line : {file + "scene \"MainMenu\" must be at build position 1, not 2",
+                                    file + "scene \"Loading 1\" must be at build position 2, not 1",
+                                    file + "the build list has no scene \"CutScene\""})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
 }
