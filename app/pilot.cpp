@@ -6,7 +6,7 @@
 #include "game/mission/game_manager.h"
 #include "game/shared/kill_counter.h"
 #include "game/shared/scene_table.h"
-#include "kits/ads/sandbox_ad_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/ui.h"
 
 namespace app {
@@ -37,7 +37,7 @@ bool Pilot::pressable(const std::string& operation) const {
 
 bool Pilot::press(const std::string& operation, const eng::Value* argument) {
     // A full-screen advertisement takes every touch; a player waits for it to go.
-    if (kits::sandbox_ad_showing(engine_)) return false;
+    if (kits::ad_overlay_showing(engine_)) return false;
     for (eng::Object* o : engine_.objects())
         for (auto* b : o->get_components<eng::Button>())
             if (b->accepts_clicks() && calls(*b, operation, argument)) {
