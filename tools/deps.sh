@@ -25,6 +25,7 @@ libstb-dev                                        | h:stb/stb_image.h
 fonts-dejavu-core                                 | file:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 libespeak-ng-dev espeak-ng-data                   | pc:espeak-ng
 xvfb xauth libgl1-mesa-dri                        | bin:xvfb-run bin:xauth
+python3                                           | bin:python3
 '
 
 log=build/logs/deps.log
