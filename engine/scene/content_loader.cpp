@@ -7,10 +7,10 @@
 
 #include "engine/model/models.h"
 #include "engine/scene/asset_kinds.h"
-#include "engine/scene/json_value.h"
 #include "engine/scene/template_asset.h"
 #include "engine/scene/tree_builder.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 
 namespace eng {
 
