@@ -6,7 +6,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 #include "fps/player_body.h"
 #include "fps/player_look.h"
 #include "fps/weapon.h"

@@ -9,7 +9,7 @@
 #include "engine/model/gltf_reader.h"
 #include "engine/model/models.h"
 #include "engine/register_components.h"
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 #include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/look.h"
