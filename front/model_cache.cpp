@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 namespace front {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/model.h"
+#include "platform/engine/model.h"
 
 namespace front {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/model/models.h"
+#include "platform/engine/model.h"
 #include "platform/engine/look.h"
 
 namespace front {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/model.h"
+#include "platform/engine/model.h"
 
 namespace eng {
 

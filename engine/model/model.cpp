@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/model/model.h"
+#include "platform/engine/model.h"
 
 namespace eng {
 

@@ -1,16 +1,21 @@
 #pragma once
-// A model as the engine keeps it once read from a glTF 2.0 binary file: its node hierarchy, its
+// Models: what the engine keeps of a glTF 2.0 binary file, and the engine's models with their poses,
+// as the front end draws them. A model as the engine keeps it once read: its node hierarchy, its
 // triangles bound to a palette of matrices (the joints of its skins, and the nodes its rigid meshes
 // hang from), its materials and pictures, and its animation clips. Everything is already in the
 // engine's left-handed, y-up, z-forward space, in metres; the file's right-handed space is mirrored
 // along x on reading. Read-only once made, shared by every look that draws it.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/system.h"
 
 namespace eng {
 
@@ -119,5 +124,54 @@ struct ModelLimits {
     static constexpr float clip_seconds = 600;
     static constexpr float coordinate = 100000;       // every position, translation and bound
 };
+
+class Engine;
+class Look;
+class Animator;
+
+// The models an engine draws, by asset name, and their poses. Every frame, after the components' frame
+// calls, each drawn look with a model is posed from its animator (or legacy animation, or the model's
+// "Idle" clip) and every Attachment is moved to its node.
+
+// A look's pose: the model-space transform of every node and the matrices of the palette.
+struct LookPose {
+    std::shared_ptr<const Model> model;
+    std::vector<Affine> globals;
+    std::vector<Affine> palette;
+    const Animator* sized_for = nullptr;  // the animator whose state lengths this model set
+    const void* sized_data = nullptr;     // ... and for which controller
+    bool animated = true;                 // false once a model without clips has its rest pose
+};
+
+class Models final : public System {
+public:
+    Models(Engine& engine, std::string folder);
+
+    // The model <folder>/<name>.glb, or nullptr when it cannot be had (a name that is not a plain file
+    // name, no such file, a file refused by the reader): said once per name as a warning that names
+    // the file and the reason.
+    std::shared_ptr<const Model> get(const std::string& name);
+    const std::string& folder() const { return folder_; }
+
+    // The pose of a look drawn with a model as of the last frame, or nullptr (no model, or not posed yet).
+    const LookPose* pose(const Look& look) const;
+    // Poses every drawn look with a model now (the frame does it; tests and the renderer's first frame too).
+    void pose_all();
+
+    void frame(float) override;
+    void component_destroyed(Component& c) override;
+
+private:
+    void pose_look(const Look& look, LookPose& pose);
+    void place_attachments();
+
+    Engine& engine_;
+    std::string folder_;
+    std::set<std::string> reported_;
+    std::unordered_map<const Look*, LookPose> poses_;
+};
+
+// The engine's models, or nullptr when its content has none (an engine built in code).
+Models* models(const Engine& engine);
 
 }  // namespace eng
