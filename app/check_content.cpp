@@ -10,6 +10,7 @@
 #include "engine/scene/file_scenes.h"
 #include "game/menus/menu_wiring.h"
 #include "game/mission/game_data.h"
+#include "game/shared/scene_table.h"
 
 namespace app {
 
@@ -69,6 +70,18 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
             if (std::find(names.begin(), names.end(), name) == names.end())
                 problems.push_back(assets_dir + "/settings.json: scene \"" + name +
                                    "\" of the build list has no file " + scenes + "/" + name + ".json");
+    // The game loads some scenes by position: a list that moved one would load it only by name.
+    if (settings)
+        for (const game::BuildScene& scene : game::scene_table::all) {
+            const auto& list = settings->scenes;
+            const auto at = std::find(list.begin(), list.end(), scene.name);
+            if (at == list.end())
+                problems.push_back(assets_dir + "/settings.json: the build list has no scene \"" + scene.name + "\"");
+            else if (scene.position >= 0 && at - list.begin() != scene.position)
+                problems.push_back(assets_dir + "/settings.json: scene \"" + scene.name +
+                                   "\" must be at build position " + std::to_string(scene.position) + ", not " +
+                                   std::to_string(at - list.begin()));
+        }
     return problems;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/pilot.h"
 #include "app/session.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "game/mission/game_manager.h"
@@ -75,8 +76,14 @@ int run_desktop(const Options& options) {
     else if (!options.screenshot.empty()) frames = 1;
     const double until = options.seconds ? *options.seconds : -1;
     front::Capture capture;
+    // --autoplay in the window: the whole game played through its buttons, on the real-time clock.
+    std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
     for (long long n = 0; frames < 0 || n < frames; ++n) {
         const bool last = frames >= 0 && n + 1 == frames;
+        if (pilot) {
+            if (pilot->finished()) break;
+            pilot->act();
+        }
         const bool keep = window->frame(e, -1, last && !options.screenshot.empty() ? &capture : nullptr);
         if (!keep || (until >= 0 && e.real_time() >= until)) break;
     }
@@ -91,6 +98,7 @@ int run_desktop(const Options& options) {
         }
         std::cout << "screenshot saved to " << options.screenshot << '\n';
     }
+    if (pilot) pilot->print_summary(std::cout);
     std::cout << "desktop run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
               << "\"\n";
     return 0;

@@ -2,15 +2,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "platform/engine/number_text.h"
 
 namespace app {
 
 namespace {
 template <class T>
 bool parse_number(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return eng::parse_number(text, out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
 }
 }  // namespace
 
@@ -110,7 +117,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the
     // player's real progress; --prefs chooses a store for them.
-    if (o.headless && o.prefs_path.empty()) o.prefs_path = ":memory:";
+    if ((o.headless || o.autoplay) && o.prefs_path.empty()) o.prefs_path = ":memory:";
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include "game/mission/game_data.h"
 #include "game/mission/game_manager.h"
 #include "game/shared/kill_counter.h"
+#include "game/shared/scene_table.h"
 #include "kits/ads/sandbox_ad_view.h"
 #include "platform/engine/ui.h"
 
@@ -55,10 +56,9 @@ void Pilot::act() {
         level_over_ = false;
         parachute_offered_at_ = -1;
     }
-    const auto& build = engine_.build_list();
-    if (build.size() > 3 && scene_ == build[3]) act_in_level();
-    else if (scene_ == "CutScene") act_in_cut_scene();
-    else if (build.size() > 1 && scene_ == build[1]) act_in_menu();
+    if (scene_ == game::scene_table::level.name) act_in_level();
+    else if (scene_ == game::scene_table::cut_scene.name) act_in_cut_scene();
+    else if (scene_ == game::scene_table::main_menu.name) act_in_menu();
     // The loading screens need nothing: they move on by themselves.
 }
 

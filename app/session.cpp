@@ -4,6 +4,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/autoplayer.h"
 #include "app/check_content.h"
 #include "app/content.h"
 #include "app/pilot.h"
@@ -71,6 +72,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.add_system(std::make_unique<kits::RecordingIndicator>());
     e.log().info("build settings:\n" + describe(*settings));
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
+    if (wants_autoplayer(options)) attach_autoplayer(e);
     game::AdsConfig::configure(ad_settings(*settings), e.log());
     kits::SandboxSettings sandbox;
     sandbox.activity_class = settings->activity_class;

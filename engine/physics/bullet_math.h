@@ -4,11 +4,11 @@
 // values it is given.
 #include <btBulletDynamicsCommon.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "platform/engine/math.h"
+#include "platform/engine/portable.h"
 
 namespace eng {
 
@@ -24,7 +24,7 @@ inline bool finite(Quat q) {
 }
 
 // Bit for bit, so that a NaN the game left in a field does not count as a new change on every step.
-inline bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool same_bits(float a, float b) { return eng::bit_cast<std::uint32_t>(a) == eng::bit_cast<std::uint32_t>(b); }
 inline bool same_bits(Vec3 a, Vec3 b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z); }
 
 }  // namespace eng

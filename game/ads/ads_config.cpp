@@ -79,7 +79,7 @@ bool AdsConfig::configure(const std::map<std::string, std::string, std::less<>>&
     std::map<std::string_view, std::string> staged;
     for (const auto& [key, value] : settings) {
         if (!key.starts_with("ads.")) continue;
-        auto it = std::find_if(std::begin(table), std::end(table), [&](const Setting& s) { return s.key == key; });
+        auto it = std::find_if(std::begin(table), std::end(table), [&wanted = key](const Setting& s) { return s.key == wanted; });
         if (it == std::end(table)) {
             problem("unknown key \"" + key + "\"");
             continue;

@@ -1,6 +1,7 @@
 #include "game/cutscenes/cut_scene_controller.h"
 
 #include "game/cutscenes/removeable_script.h"
+#include "game/shared/scene_table.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/physics.h"
 
@@ -116,6 +117,6 @@ void CutSceneController::parachuteController() {
     if (!openParachuteClick) openParachuteButton();
 }
 
-void CutSceneController::SkipButton() { engine().load_scene("Loading 1"); }
+void CutSceneController::SkipButton() { scene_table::load(engine(), scene_table::level_loading); }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/cutscenes/firstcutsceen.h"
 
+#include "game/shared/scene_table.h"
+
 namespace game {
 
 void firstcutsceen::describe(eng::TypeBuilder<firstcutsceen>& t) {
@@ -22,7 +24,6 @@ eng::Routine firstcutsceen::slides() {
     if (Image3) Image3->set_active(true);
 }
 
-// Build position 2 is the level loading screen "Loading 1".
-void firstcutsceen::skip() { engine().load_scene(2); }
+void firstcutsceen::skip() { scene_table::load(engine(), scene_table::level_loading); }
 
 }  // namespace game

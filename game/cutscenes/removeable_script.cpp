@@ -1,5 +1,6 @@
 #include "game/cutscenes/removeable_script.h"
 
+#include "game/shared/scene_table.h"
 #include "platform/engine/animation.h"
 
 namespace game {
@@ -40,7 +41,7 @@ void RemoveableScript::on_collision_enter(const eng::Collision& c) {
         }
     }
     if (engine().prefs().get_int("SelectedLevel") != 0) {
-        engine().load_scene("Loading 1");
+        scene_table::load(engine(), scene_table::level_loading);
     } else if (eng::Object* canvas = engine().find("Canvas"); canvas && canvas->child_count() > 4) {
         canvas->child(4)->set_active(true);
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/menus/scene_table.h"
+#include "game/shared/scene_table.h"
 #include "game/menus/start_panel.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -50,7 +50,7 @@ void LevelSlectionManager::LevelSelectionButtons(int any) {
 
 void LevelSlectionManager::PlayButton() {
     StartPanel::first = false;
-    engine().load_scene(scene_table::main_menu);
+    scene_table::load(engine(), scene_table::main_menu);
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ std::string loading_percent(float fill) {
     return std::to_string(static_cast<long long>(std::nearbyint(fill * 100.0f))) + "%";
 }
 
-void LoadingBar::LoadLevel(int sceneIndex) { start_routine(background_load(sceneIndex)); }
+void LoadingBar::LoadLevel(int sceneIndex) { start_routine(background_load({sceneIndex})); }
 
 void LoadingBar::show(float fill) {
     if (slider) slider->set_fill_amount(fill);
@@ -27,10 +27,10 @@ eng::Routine LoadingBar::steps() {
     start_routine(background_load(t.next_scene));
 }
 
-eng::Routine LoadingBar::background_load(int scene) {
+eng::Routine LoadingBar::background_load(BuildScene scene) {
     const bool ad_first = timing().show_ad_before_load;
     if (ad_first) Monotization::ShowAds(true);
-    auto load = engine().load_scene_async(scene);
+    auto load = scene_table::load_async(engine(), scene);
     if (!ad_first) Monotization::ShowAds(true);
     // A load that cannot start or fails leaves the screen standing; the engine has logged why.
     while (load && !load->done()) {

@@ -3,6 +3,7 @@
 // the background load of the next scene that fills the second half of the bar.
 #include <string>
 
+#include "game/shared/scene_table.h"
 #include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 
@@ -23,14 +24,14 @@ public:
 protected:
     struct Timing {
         float step_seconds;
-        int next_scene;
+        BuildScene next_scene;
         bool show_ad_before_load;  // the level screen asks for the interstitial before it starts loading
     };
     virtual Timing timing() const = 0;
 
     void show(float fill);
     eng::Routine steps();
-    eng::Routine background_load(int scene);
+    eng::Routine background_load(BuildScene scene);
 
     template <class T>
     static void describe_bar(eng::TypeBuilder<T>& t) {

@@ -1,7 +1,7 @@
 #include "game/menus/loding1.h"
 
 #include "game/ads/monotization.h"
-#include "game/menus/scene_table.h"
+#include "game/shared/scene_table.h"
 
 namespace game {
 

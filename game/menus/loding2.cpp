@@ -1,6 +1,6 @@
 #include "game/menus/loding2.h"
 
-#include "game/menus/scene_table.h"
+#include "game/shared/scene_table.h"
 
 namespace game {
 
@@ -9,6 +9,6 @@ void loding2::describe(eng::TypeBuilder<loding2>& t) {
     t.op("skip", &loding2::skip);
 }
 
-void loding2::skip() { engine().load_scene(scene_table::level_loading); }
+void loding2::skip() { scene_table::load(engine(), scene_table::level_loading); }
 
 }  // namespace game

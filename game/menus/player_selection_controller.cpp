@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/menus/scene_table.h"
+#include "game/shared/scene_table.h"
 #include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -37,8 +37,8 @@ void PlayerSelectionController::on_first_active() { totalCash = engine().prefs()
 
 void PlayerSelectionController::PlayerSelection(int choice) {
     switch (choice) {
-        case 0: engine().load_scene(scene_table::Loading1); break;
-        case 1: engine().load_scene(scene_table::MainMenu); break;
+        case 0: scene_table::load(engine(), scene_table::level_loading); break;
+        case 1: scene_table::load(engine(), scene_table::main_menu); break;
         case 2: next(); break;
         case 3: previous(); break;
         case 4:

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/menus/menu_links.h"
-#include "game/menus/scene_table.h"
+#include "game/shared/scene_table.h"
 #include "game/menus/store_ui_manager.h"
 #include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
@@ -162,7 +162,7 @@ void UIManager::Back() {
     }
 }
 
-void UIManager::PlayGame() { engine().load_scene(scene_table::CutScene); }
+void UIManager::PlayGame() { scene_table::load(engine(), scene_table::cut_scene); }
 
 void UIManager::quitApplication() { engine().device().quit(); }
 
@@ -186,7 +186,7 @@ void UIManager::OnButtonClick(std::string typeOfButton) {
     else if (typeOfButton != "Share") warn("no outside link \"" + typeOfButton + "\"");
 }
 
-void UIManager::LoadingPanel_On() { engine().load_scene(scene_table::level_loading); }
+void UIManager::LoadingPanel_On() { scene_table::load(engine(), scene_table::level_loading); }
 
 // --- level selection
 
@@ -225,7 +225,7 @@ void UIManager::SelectLevel(int lvl) {
         levelDescription = mission->Levels[static_cast<std::size_t>(lvl)].getObjective();
         if (loadingPanel) loadingPanel->set_active(true);
         // A refused load (logged by the engine) leaves the menu running: it must not stay covered.
-        if (!engine().load_scene(scene_table::Loading1) && loadingPanel) loadingPanel->set_active(false);
+        if (!scene_table::load(engine(), scene_table::level_loading) && loadingPanel) loadingPanel->set_active(false);
         start_routine(typeMyMessage(levelDescription, true));
     } else {
         levelDescription = closed_level_message;

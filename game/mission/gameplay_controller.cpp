@@ -8,12 +8,13 @@
 #include "game/mission/game_data.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/level_objective.h"
-#include "game/mission/number_text.h"
 #include "game/mission/progress.h"
 #include "game/shared/saved_keys.h"
 #include "game/shared/kill_counter.h"
+#include "game/shared/scene_table.h"
 #include "game/shared/sound_controls.h"
 #include "game/shared/weapon_loadout.h"
+#include "platform/engine/number_text.h"
 #include "platform/player_package.h"
 
 namespace game {
@@ -193,7 +194,7 @@ void GameplayController::updateScoreTxt(int score) { set_text(ScoreTxt, std::to_
 
 void GameplayController::SetPlayerHealth(float h) {
     float f = h / 100.0f;
-    engine().log().info(shortest(f) + "Remaining Health");
+    engine().log().info(eng::shortest_text(f) + "Remaining Health");
     if (BulletHit) BulletHit->play();
     if (BloodImg) BloodImg->set_active(true);
     invoke("Delay", 0.5f);
@@ -266,14 +267,14 @@ void GameplayController::GamePause() {
     if (manager && manager->gameState == GameState::Paused) manager->gameState = GameState::Gameplay;
 }
 
-void GameplayController::OnHomePressed() { engine().load_scene(1); }
+void GameplayController::OnHomePressed() { scene_table::load(engine(), scene_table::main_menu); }
 
-void GameplayController::OnReplayPressed() { engine().load_scene(3); }
+void GameplayController::OnReplayPressed() { scene_table::load(engine(), scene_table::level); }
 
 void GameplayController::OnContinueePressed() {
     progress::select_next_level(engine().prefs(), GameData::level_count());
     next = true;
-    engine().load_scene(1);
+    scene_table::load(engine(), scene_table::main_menu);
 }
 
 // --- scripted level events, fired through the level scene's own objects

@@ -2,6 +2,7 @@
 
 #include "game/mission/gameplay_controller.h"
 #include "game/shared/saturate.h"
+#include "game/shared/scene_table.h"
 #include "game/shared/saved_keys.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void Scriptlevelcomplete::Continue() {
     eng::Prefs& prefs = engine().prefs();
     const int selected = saturate(prefs.get_int(keys::SelectedLevel) + 1LL);
     prefs.set_int(keys::SelectedLevel, selected >= prefs.get_int(keys::TotalLevels) ? 0 : selected);
-    engine().load_scene("RuinsGame");
+    scene_table::load(engine(), scene_table::level);
 }
 
 void Scriptlevelcomplete::OnHomePressed() {
@@ -28,7 +29,7 @@ void Scriptlevelcomplete::OnHomePressed() {
         prefs.set_int(keys::unLockLevels, saturate(total + 2LL));
     }
     GameplayController::next = true;
-    engine().load_scene("MainMenu");
+    scene_table::load(engine(), scene_table::main_menu);
 }
 
 }  // namespace game

@@ -13,7 +13,6 @@
 //       ...
 //   };
 //   eng::register_type<GameManager>();   // once, in the subsystem's registration list
-#include <bit>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/field_codec.h"
+#include "platform/engine/portable.h"
 #include "platform/engine/value.h"
 
 namespace eng {
@@ -86,7 +86,7 @@ void start_operation_routine(Component& c, Routine r);
 template <class T, class M>
 MemberLayout layout_of(M T::*member) {
     static_assert(sizeof(member) == sizeof(std::ptrdiff_t));
-    return {static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(member)), sizeof(M), alignof(M)};
+    return {static_cast<std::size_t>(eng::bit_cast<std::ptrdiff_t>(member)), sizeof(M), alignof(M)};
 }
 
 // Where members of a class derived from T would start: the end of T's own data (a derived class's
@@ -99,7 +99,7 @@ std::size_t data_end() {
         struct Probe : T {
             char probe_byte;
         };
-        return static_cast<std::size_t>(std::bit_cast<std::ptrdiff_t>(&Probe::probe_byte));
+        return static_cast<std::size_t>(eng::bit_cast<std::ptrdiff_t>(&Probe::probe_byte));
     }
 }
 

@@ -10,9 +10,10 @@
 // A routine does nothing until it is started on a component; it then runs at once up to its first wait.
 // It ends when its body returns, when it is stopped, or when its component's object is deactivated or
 // destroyed. Routines resume after the frame calls and due delayed calls of a frame, in start order.
-#include <coroutine>
 #include <functional>
 #include <memory>
+
+#include "platform/engine/portable.h"
 
 namespace eng {
 
@@ -42,13 +43,13 @@ public:
         Component* owner = nullptr;
         RoutineWait wait;
         std::shared_ptr<RoutineStatus> status = std::make_shared<RoutineStatus>();
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

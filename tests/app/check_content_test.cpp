@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/check_content.h"
@@ -234,4 +235,24 @@ TEST(CheckContent, MissionDataCopiesThatDifferAreReported) {
     const std::string line = d + "/scenes/RuinsGame.json: GameData on \"Data\": its missions differ from those of " + d +
                              "/scenes/MainMenu.json";
     EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+}
+
+// The game loads the menu, the level loading screen and the level by build position: a build list that
+// moves one of them, or leaves out a scene the game loads, is named.
+TEST(CheckContent, ABuildListOutOfTheGamesOrderIsReported) {
+    const ContentFolder content("check_content_build_list_test");
+    std::ifstream shipped(content.dir() / "settings.json");
+    std::string settings((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string list = R"("scenes": ["Startup", "MainMenu", "Loading 1", "RuinsGame", "CutScene"])";
+    ASSERT_NE(settings.find(list), std::string::npos) << "the shipped build list changed";
+    settings.replace(settings.find(list), list.size(), R"("scenes": ["Startup", "Loading 1", "MainMenu", "RuinsGame"])");
+    content.write("settings.json", settings.c_str());
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(content.dir().string(), out), 1);
+    const std::string file = content.dir().string() + "/settings.json: ";
+    for (const std::string& line : {file + "scene \"MainMenu\" must be at build position 1, not 2",
+                                    file + "scene \"Loading 1\" must be at build position 2, not 1",
+                                    file + "the build list has no scene \"CutScene\""})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
 }

@@ -10,7 +10,7 @@
 #include "game/shared/kill_counter.h"
 #include "game/mission/level_failed.h"
 #include "game/mission/level_objective.h"
-#include "game/mission/number_text.h"
+#include "platform/engine/number_text.h"
 #include "game/mission/register.h"
 #include "platform/engine/animation.h"
 #include "platform/player_package.h"
@@ -38,7 +38,7 @@ public:
         record(*this, std::string("enableJoystick ") + (enable ? "on" : "off"));
     }
     void allowSlomoEffetct(bool allow, float forTime) override {
-        record(*this, std::string("allowSlomoEffetct ") + (allow ? "true " : "false ") + game::shortest(forTime));
+        record(*this, std::string("allowSlomoEffetct ") + (allow ? "true " : "false ") + eng::shortest_text(forTime));
         window = allow;
         window_end = engine().real_time() + forTime;
         if (allow && engine().time_scale() > 0) engine().set_time_scale(0.25f);
@@ -70,7 +70,7 @@ class RecordingLook : public fps::LookControls {
 public:
     void setSens(float value) override {
         sens = value;
-        record(*this, "setSens " + game::shortest(value));
+        record(*this, "setSens " + eng::shortest_text(value));
     }
     void allowAiming(bool) override {}
     void setPointer(eng::Vec2) override {}

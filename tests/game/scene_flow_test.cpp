@@ -4,6 +4,7 @@
 // send to "Main Camera".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/menus/loding1.h"
 #include "game/menus/loding2.h"
 #include "game/register.h"
+#include "game/shared/scene_table.h"
 #include "engine/register_components.h"
 #include "platform/engine/all.h"
 #include "platform/engine/ui.h"
@@ -195,6 +197,39 @@ TEST_F(LoadingScreens, LoadLevelAndSkipLoadWhatTheyAreAskedFor) {
     engine.find("Loader")->add_component<game::loding2>()->skip();
     engine.advance(0);
     EXPECT_EQ(engine.scene_name(), "Loading 1");
+}
+
+// The build list's order is content: a list that moved a scene still loads the scene each caller asks
+// for, by name, and says the list disagrees with the table; the shipped order loads without a word.
+TEST_F(LoadingScreens, AReorderedBuildListLoadsTheSceneAskedForAndSaysSo) {
+    for (const char* name : {"Startup", "Loading 1", "CutScene"}) source->scenes[name] = [](eng::Engine&) {};
+    struct Case {
+        std::vector<std::string> list;
+        bool reordered;
+    };
+    for (const Case& c : {Case{{"Startup", "MainMenu", "Loading 1", "RuinsGame", "CutScene"}, false},
+                          Case{{"CutScene", "RuinsGame", "Startup", "MainMenu", "Loading 1"}, true}}) {
+        engine.set_build_list(c.list);
+        for (const bool background : {false, true})
+            for (const game::BuildScene& scene : game::scene_table::all) {
+                SCOPED_TRACE(std::string(scene.name) + (background ? " in the background" : ""));
+                engine.log().clear();
+                if (background) {
+                    auto load = game::scene_table::load_async(engine, scene);
+                    ASSERT_TRUE(load);
+                    for (int i = 0; i < 100 && !load->done(); ++i) engine.advance(1.0f / 60);
+                } else {
+                    ASSERT_TRUE(game::scene_table::load(engine, scene));
+                    engine.advance(0);
+                }
+                EXPECT_EQ(engine.scene_name(), scene.name);
+                const bool warned = engine.log().contains(
+                    "scene table: build position " + std::to_string(scene.position) + " holds \"" +
+                    c.list[static_cast<std::size_t>(std::max(scene.position, 0))] + "\", not \"" + scene.name +
+                    "\"; loading \"" + scene.name + "\" by name");
+                EXPECT_EQ(warned, c.reordered && scene.position >= 0);
+            }
+    }
 }
 
 }  // namespace
