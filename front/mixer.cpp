@@ -314,6 +314,14 @@ std::size_t Mixer::voices() const {
     return voices_.size();
 }
 
+std::vector<std::string> Mixer::music() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const Voice& v : voices_)
+        if (v.music) names.push_back(v.clip);
+    return names;
+}
+
 std::vector<std::string> Mixer::sounding() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;

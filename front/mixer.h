@@ -63,8 +63,9 @@ public:
     // Sample frames mixed with sound in them, by clip name; speech counts as "speech".
     std::map<std::string, long long> heard() const;
     std::size_t voices() const;
-    // Names of the clips sounding now, one entry per voice.
+    // Names of the clips sounding now, one entry per voice; music() only the flat loops among them.
     std::vector<std::string> sounding() const;
+    std::vector<std::string> music() const;
 
 private:
     struct Voice {

@@ -23,7 +23,7 @@ TARGET_LUFS = -20.0
 TOLERANCE_LU = 0.75
 PEAK_LIMIT = 0.891  # -1 dBFS
 BUDGET_BYTES = 8 << 20
-LOOPS = {"music_menu", "music_ingame", "heli_rotor", "horse_gallop", "alarm"}
+LOOPS = {"music_menu", "music_ingame", "heli_rotor", "horse_gallop"}
 STEREO = set()
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")

@@ -561,10 +561,10 @@ def box_land(rng):
 
 
 def alarm(rng):
-    """A two-tone klaxon, two seconds, looping."""
-    n = n_of(2.0)
+    """A two-tone klaxon, three seconds: three rounds of high and low."""
+    n = n_of(3.0)
     x = np.zeros(n)
-    for k, f in enumerate((660, 520, 660, 520)):
+    for k, f in enumerate((660, 520) * 3):
         m = n_of(0.5)
         tone = osc(f, m, "square", 20) * adsr(m, 0.01, 0.1, 0.9, 0.02)
         place(x, k * m, tone, circular=True)
