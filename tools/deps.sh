@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libsdl2-dev libimgui-dev libgl-dev libepoxy-dev libstb-dev fonts-dejavu-core libespeak-ng-dev espeak-ng-data

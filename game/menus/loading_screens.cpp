@@ -1,4 +1,4 @@
-#include "game/menus/loading_bar.h"
+#include "game/menus/loading_screens.h"
 
 #include <cmath>
 
@@ -38,5 +38,44 @@ eng::Routine LoadingBar::background_load(BuildScene scene) {
         co_await eng::next_frame();
     }
 }
+
+// --- loding
+
+void loding::describe(eng::TypeBuilder<loding>& t) {
+    t.name("loding");
+    describe_bar(t);
+}
+
+LoadingBar::Timing loding::timing() const { return {2.0f, scene_table::main_menu, false}; }
+
+void loding::on_first_active() {
+    Monotization::LoadAds();
+    if (progressText) progressText->text = "0%";
+    start_routine(steps());
+}
+
+// --- loding1
+
+void loding1::describe(eng::TypeBuilder<loding1>& t) {
+    t.name("loding1");
+    describe_bar(t);
+}
+
+LoadingBar::Timing loding1::timing() const { return {1.0f, scene_table::level, true}; }
+
+void loding1::on_first_active() {
+    if (progressText) progressText->text = "0%";
+    start_routine(steps());
+    Monotization::LoadAds();
+}
+
+// --- loding2
+
+void loding2::describe(eng::TypeBuilder<loding2>& t) {
+    t.name("loding2");
+    t.op("skip", &loding2::skip);
+}
+
+void loding2::skip() { scene_table::load(engine(), scene_table::level_loading); }
 
 }  // namespace game
