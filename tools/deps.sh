@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libsdl2-dev libimgui-dev libgl-dev libepoxy-dev libstb-dev fonts-dejavu-core libespeak-ng-dev espeak-ng-data
   xvfb xauth libgl1-mesa-dri
+  python3 python3-numpy
 )
 missing=()
 for p in "${packages[@]}"; do
