@@ -4,8 +4,9 @@
 #include <iostream>
 
 #include "app/pilot.h"
+#include "app/content.h"
 #include "app/session.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/store_location.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "platform/engine/component_type.h"
@@ -52,7 +53,7 @@ int run_desktop(const Options& options) {
     fo.width = options.width;
     fo.height = options.height;
     fo.fullscreen = options.fullscreen;
-    fo.assets_dir = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    fo.assets_dir = assets_folder(options.assets_dir);
     std::string error;
     auto window = front::Frontend::open(fo, error);
     if (!window) {

@@ -8,7 +8,8 @@
 #include "app/check_content.h"
 #include "app/content.h"
 #include "app/pilot.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
+#include "engine/prefs/store_location.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/process_state.h"
 #include "game/combat/combat_random.h"
@@ -47,7 +48,7 @@ Session::~Session() {
 }
 
 std::optional<BuildSettings> load_settings(const Options& options, std::string& error) {
-    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    std::string assets = assets_folder(options.assets_dir);
     auto settings = read_build_settings(assets + "/settings.json", error);
     if (!settings) return std::nullopt;
     // The command line wins over the environment, which wins over the file.
@@ -64,7 +65,8 @@ int print_settings(const Options& options) {
         std::cerr << "game: " << error << '\n';
         return 2;
     }
-    std::cout << describe(*settings) << '\n';
+    std::cout << "# " << assets_folder(options.assets_dir) << "/settings.json, with the environment's and --set's overrides\n"
+              << describe(*settings) << '\n';
     return 0;
 }
 
@@ -76,7 +78,7 @@ void Session::print(const eng::LogLine& l) const {
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
                                         const std::function<void(eng::Engine&)>& services) {
-    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    std::string assets = assets_folder(options.assets_dir);
     auto settings = load_settings(options, error);
     if (!settings) return nullptr;
 
@@ -151,7 +153,7 @@ LevelOutcome outcome(game::GameState state) {
 }  // namespace
 
 int run_headless(const Options& options) {
-    const std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    const std::string assets = assets_folder(options.assets_dir);
     if (options.check_content) return check_content(assets, std::cout);
     if (options.bake_navigation) return bake_navigation(assets, std::cout);
     std::string error;
