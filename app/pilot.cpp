@@ -28,23 +28,40 @@ Pilot::Pilot(eng::Engine& engine) : engine_(engine), wall_start_(std::chrono::st
 
 void Pilot::note(const std::string& what) { engine_.log().info("pilot: " + what); }
 
-bool Pilot::pressable(const std::string& operation) const {
-    for (eng::Object* o : engine_.objects())
-        for (auto* b : o->get_components<eng::Button>())
-            if (b->accepts_clicks() && calls(*b, operation, nullptr)) return true;
-    return false;
+eng::Button* Pilot::find_button(const std::string& operation, const eng::Value* argument) {
+    auto search = [&]() -> eng::Button* {
+        for (const eng::Ref<eng::Button>& ref : buttons_)
+            if (eng::Button* b = ref.get(); b && !b->destroy_pending() && b->accepts_clicks() && calls(*b, operation, argument))
+                return b;
+        return nullptr;
+    };
+    // A screen's buttons are there when it is built (panels show and hide them): they are collected once
+    // per screen, and again only when a search finds nothing and objects have been made since.
+    const auto& objects = engine_.objects();
+    const eng::Object* last = objects.empty() ? nullptr : objects.back();
+    const bool new_screen = scene_ != buttons_scene_ || run_.get() != buttons_run_;
+    if (!new_screen)
+        if (eng::Button* b = search()) return b;
+    if (!new_screen && objects.size() == buttons_objects_ && last == buttons_last_) return nullptr;
+    buttons_.clear();
+    for (eng::Object* o : objects)
+        for (auto* b : o->get_components<eng::Button>()) buttons_.emplace_back(b);
+    buttons_scene_ = scene_;
+    buttons_run_ = run_.get();
+    buttons_objects_ = objects.size();
+    buttons_last_ = last;
+    return search();
 }
+
+bool Pilot::pressable(const std::string& operation) { return find_button(operation, nullptr) != nullptr; }
 
 bool Pilot::press(const std::string& operation, const eng::Value* argument) {
     // A full-screen advertisement takes every touch; a player waits for it to go.
     if (kits::sandbox_ad_showing(engine_)) return false;
-    for (eng::Object* o : engine_.objects())
-        for (auto* b : o->get_components<eng::Button>())
-            if (b->accepts_clicks() && calls(*b, operation, argument)) {
-                note("presses \"" + o->path() + "\" (" + operation + ")");
-                return b->click();
-            }
-    return false;
+    eng::Button* b = find_button(operation, argument);
+    if (!b) return false;
+    note("presses \"" + b->object().path() + "\" (" + operation + ")");
+    return b->click();
 }
 
 void Pilot::act() {

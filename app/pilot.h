@@ -9,8 +9,10 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 
 namespace app {
 
@@ -37,7 +39,9 @@ private:
     // Clicks the first button that accepts a click and whose wiring calls operation (with argument, when
     // given); returns whether one was clicked.
     bool press(const std::string& operation, const eng::Value* argument = nullptr);
-    bool pressable(const std::string& operation) const;
+    bool pressable(const std::string& operation);
+    // The first button that accepts a click and whose wiring calls operation (with argument, when given).
+    eng::Button* find_button(const std::string& operation, const eng::Value* argument);
     void note(const std::string& what);
 
     eng::Engine& engine_;
@@ -55,6 +59,12 @@ private:
     eng::Ref<eng::Component> run_;  // the level manager of the run being played
     double next_menu_press_ = 0;
     bool finished_ = false;
+    // The screen's buttons, collected once per scene and level run (see find_button).
+    std::vector<eng::Ref<eng::Button>> buttons_;
+    std::string buttons_scene_;
+    const eng::Component* buttons_run_ = nullptr;
+    std::size_t buttons_objects_ = 0;
+    const eng::Object* buttons_last_ = nullptr;
     std::chrono::steady_clock::time_point wall_start_;
 };
 
