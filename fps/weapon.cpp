@@ -31,6 +31,7 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.state("trigger_released", &Weapon::trigger_released_);
     t.state("reloading", &Weapon::reloading_);
     t.state("attacks", &Weapon::attacks_);
+    t.state("hits", &Weapon::hits_);
 }
 
 bool valid_weapon_values(const WeaponValues& v, const char*& why) {
@@ -95,7 +96,7 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     if (!melee) eng::flash(engine(), eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f}, 0.12f, {1, 0.85f, 0.4f, 1});
     auto hit = eng::physics(engine()).ray_cast(eye.position(), direction, distance);
     if (!hit) return;
-    deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});
+    if (deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee})) ++hits_;
     if (!melee) bullet_impact(engine(), *hit);
 }
 
