@@ -12,13 +12,13 @@
 #include "engine/navigation/nav_bake.h"
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
-#include "engine/scene/json_value.h"
 #include "front/clip_file.h"
 #include "front/pictures.h"
 #include "game/menus/menu_wiring.h"
 #include "game/mission/game_data.h"
 #include "game/shared/scene_table.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/json.h"
 #include "platform/engine/ui.h"
 
 namespace app {
