@@ -6,7 +6,10 @@
 #include <cmath>
 #include <ostream>
 
+<<<<<<< HEAD
 #include "platform/engine/json.h"
+=======
+>>>>>>> main
 #include "fps/player_body.h"
 #include "fps/player_look.h"
 #include "fps/weapon.h"
@@ -18,6 +21,7 @@
 #include "game/shared/saved_keys.h"
 #include "game/shared/scene_table.h"
 #include "platform/ad_overlay.h"
+#include "platform/engine/json.h"
 #include "platform/engine/ui.h"
 
 namespace app {
