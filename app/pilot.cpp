@@ -6,10 +6,6 @@
 #include <cmath>
 #include <ostream>
 
-<<<<<<< HEAD
-#include "platform/engine/json.h"
-=======
->>>>>>> main
 #include "fps/player_body.h"
 #include "fps/player_look.h"
 #include "fps/weapon.h"
