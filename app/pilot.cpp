@@ -6,7 +6,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/scene/json_value.h"
 #include "fps/player_body.h"
 #include "fps/player_look.h"
 #include "fps/weapon.h"
@@ -17,7 +16,8 @@
 #include "game/shared/kill_counter.h"
 #include "game/shared/saved_keys.h"
 #include "game/shared/scene_table.h"
-#include "kits/ads/sandbox_ad_view.h"
+#include "platform/ad_overlay.h"
+#include "platform/engine/json.h"
 #include "platform/engine/ui.h"
 
 namespace app {
@@ -103,7 +103,7 @@ bool Pilot::pressable(const std::string& operation) { return find_button(operati
 
 bool Pilot::press(const std::string& operation, const eng::Value* argument) {
     // A full-screen advertisement takes every touch; a player waits for it to go.
-    if (kits::sandbox_ad_showing(engine_)) return false;
+    if (kits::ad_overlay_showing(engine_)) return false;
     eng::Button* b = find_button(operation, argument);
     if (!b) return false;
     note("presses \"" + b->object().path() + "\" (" + operation + ")");
