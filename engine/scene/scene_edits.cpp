@@ -1,14 +1,22 @@
-#include "engine/scene/scene_edits.h"
+#include "platform/engine/scene_edits.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
-#include "engine/scene/json_value.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/template_asset.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 #include "platform/engine/number_text.h"
 
 namespace eng {
 
 namespace {
+
+// The tree of the template a copy names, or nullptr.
+using TemplateTrees = std::function<std::shared_ptr<const Tree>(const std::string& name)>;
 
 // A JSON value of the file with where its text lies, so that an edit replaces that text and nothing else.
 struct Span {
@@ -326,8 +334,12 @@ std::string inline_json(const Value& v) {
     return to_json(v);
 }
 
-std::optional<std::string> apply_scene_edits(std::string_view text, const std::vector<SceneEdit>& edits,
-                                             const TemplateTrees& templates, std::vector<std::string>& problems) {
+std::optional<std::string> apply_scene_edits(Engine& engine, std::string_view text,
+                                             const std::vector<SceneEdit>& edits, std::vector<std::string>& problems) {
+    const TemplateTrees templates = [&engine](const std::string& name) -> std::shared_ptr<const Tree> {
+        auto t = std::dynamic_pointer_cast<const TemplateAsset>(engine.assets().find<Template>(name));
+        return t ? t->tree() : nullptr;
+    };
     std::string error;
     if (!parse_json(text, error)) {
         problems.push_back("the scene file is not valid JSON: " + error);

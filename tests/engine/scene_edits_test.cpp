@@ -1,7 +1,6 @@
 // Edits of a running scene written back into its file: the file changes where it was edited and
 // nowhere else, it loads with the new values, and what the file cannot hold is refused with a reason.
-#include "engine/scene/scene_edits.h"
-#include "engine/scene/template_asset.h"
+#include "platform/engine/scene_edits.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace scene_test {
@@ -17,21 +16,15 @@ protected:
                        {"template": "Inner", "name": "Nested"}]})");
         ASSERT_EQ(load_content(), std::vector<std::string>{});
     }
-    eng::TemplateTrees templates() {
-        return [this](const std::string& name) -> std::shared_ptr<const eng::Tree> {
-            auto t = std::dynamic_pointer_cast<const eng::TemplateAsset>(engine.assets().find<eng::Template>(name));
-            return t ? t->tree() : nullptr;
-        };
-    }
     std::string edited(const std::string& text, const std::vector<eng::SceneEdit>& edits) {
         std::vector<std::string> problems;
-        auto out = eng::apply_scene_edits(text, edits, templates(), problems);
+        auto out = eng::apply_scene_edits(engine, text, edits, problems);
         EXPECT_TRUE(out) << (problems.empty() ? "" : problems.front());
         return out.value_or("");
     }
     std::vector<std::string> refused(const std::string& text, const eng::SceneEdit& edit) {
         std::vector<std::string> problems;
-        EXPECT_FALSE(eng::apply_scene_edits(text, {edit}, templates(), problems));
+        EXPECT_FALSE(eng::apply_scene_edits(engine, text, {edit}, problems));
         return problems;
     }
 };
@@ -142,8 +135,8 @@ TEST_F(SceneEdits, WhatTheFileCannotHoldIsRefusedWithItsReasonAndNothingIsWritte
     }
     // One edit the file cannot hold among good ones: none is applied.
     std::vector<std::string> problems;
-    EXPECT_FALSE(eng::apply_scene_edits(scene, {{"Panel", "Probe", 0, "speed", 3.0}, {"Bullet", "Probe", 0, "speed", 1}},
-                                        templates(), problems));
+    EXPECT_FALSE(eng::apply_scene_edits(engine, scene, {{"Panel", "Probe", 0, "speed", 3.0}, {"Bullet", "Probe", 0, "speed", 1}},
+                                        problems));
     EXPECT_EQ(problems.size(), 1u);
 }
 
