@@ -1,6 +1,7 @@
 #include "front/inspector.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -99,6 +100,19 @@ std::optional<float> ray_box(eng::Vec3 o, eng::Vec3 d, eng::Vec3 lo, eng::Vec3 h
     return near_t;
 }
 
+// Whether a point of the window lies on one of the windows Dear ImGui drew last frame (the inspector's,
+// and the pop-ups of its fields). Asked per event: Dear ImGui's own answer is a frame old, so a press
+// right after the mouse came off a window would still be taken for it.
+bool over_windows(float x, float y) {
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g) return false;
+    for (const ImGuiWindow* w : g->Windows)
+        if (w->WasActive && !w->Hidden && !(w->Flags & ImGuiWindowFlags_NoInputs) && x >= w->Pos.x && y >= w->Pos.y &&
+            x < w->Pos.x + w->Size.x && y < w->Pos.y + w->Size.y)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 Inspector::Inspector(InspectorOptions options) : options_(std::move(options)) {
@@ -110,7 +124,10 @@ bool Inspector::handle(eng::Engine& engine, const SDL_Event& e, bool wants_mouse
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-            if (wants_mouse) return true;
+            if (over_windows(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
+                if (e.button.button == SDL_BUTTON_LEFT) ui_held_ = true;
+                return true;
+            }
             if (picking && e.button.button == SDL_BUTTON_LEFT) {
                 select(pick(engine, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 reveal_ = true;
@@ -119,14 +136,16 @@ bool Inspector::handle(eng::Engine& engine, const SDL_Event& e, bool wants_mouse
             }
             return false;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-            if (pick_held_ && e.button.button == SDL_BUTTON_LEFT) {
-                pick_held_ = false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (pick_held_ || ui_held_) {
+                pick_held_ = ui_held_ = false;
                 return true;
             }
-            return wants_mouse;
+            return false;
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL: return wants_mouse || pick_held_;
+            // A drag that started on a window (a slider, a scroll bar) stays the window's.
+            return e.motion.which != SDL_TOUCH_MOUSEID && (ui_held_ || pick_held_);
+        case SDL_MOUSEWHEEL: return wants_mouse;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT: return wants_keyboard;
@@ -179,7 +198,9 @@ eng::Object* Inspector::pick(eng::Engine& engine, eng::Vec2 p) const {
     return best;
 }
 
-void Inspector::keep_edit(eng::SceneEdit edit) {
+void Inspector::keep_edit(const eng::Object& object, eng::SceneEdit edit) {
+    // What outlives scene loads came from an earlier scene: this scene's file does not hold it.
+    if (const_cast<eng::Object&>(object).root().persistent) return;
     for (eng::SceneEdit& e : edits_)
         if (e.object == edit.object && e.component == edit.component && e.ordinal == edit.ordinal && e.field == edit.field) {
             e.value = std::move(edit.value);
@@ -211,7 +232,7 @@ bool Inspector::edit_field(eng::Component& c, const std::string& field, const en
         LiveFields live(engine);
         if (!f->read(c, value, live, error)) return false;
     }
-    keep_edit({c.object().path(), type->name, ordinal_of(c), field, value});
+    keep_edit(c.object(), {c.object().path(), type->name, ordinal_of(c), field, value});
     return true;
 }
 
@@ -247,7 +268,7 @@ bool Inspector::edit_property(eng::Object& o, const std::string& property, const
         error = "\"" + property + "\" is not a property of an object";
         return false;
     }
-    keep_edit({o.path(), "", 0, property, value});
+    keep_edit(o, {o.path(), "", 0, property, value});
     return true;
 }
 
@@ -469,7 +490,7 @@ void Inspector::draw_node(eng::Object& o) {
 void Inspector::draw_object(eng::Engine& engine) {
     eng::Object& o = *selected_;
     ImGui::TextWrapped("%s", o.path().c_str());
-    if (o.persistent) ImGui::TextDisabled("kept across scene loads: its edits cannot be saved in this scene");
+    if (o.root().persistent) ImGui::TextDisabled("kept across scene loads: its edits change the game, not this scene's file");
     std::string error;
     auto apply = [&](const char* property, const eng::Value& v) {
         std::string why;

@@ -86,7 +86,8 @@ public:
     std::optional<eng::Vec2> to_window(eng::Vec3 world) const;
     // Sets a declared field of a component ("enabled": its switch), or a property of an object ("active",
     // "tag", "layer", "position", "rotation", "scale": local values), as its widget does, and keeps the
-    // edit for the next save. A value that does not fit is refused with error and changes nothing.
+    // edit for the next save (not for an object kept across scene loads: it came from an earlier scene,
+    // not this scene's file). A value that does not fit is refused with error and changes nothing.
     bool edit_field(eng::Component& component, const std::string& field, const eng::Value& value, std::string& error);
     bool edit_property(eng::Object& object, const std::string& property, const eng::Value& value, std::string& error);
     // The edits not yet saved, of the scene named edits_scene().
@@ -108,7 +109,7 @@ public:
     bool picking = true;  // a left click in the view picks instead of touching the game
 
 private:
-    void keep_edit(eng::SceneEdit edit);
+    void keep_edit(const eng::Object& object, eng::SceneEdit edit);
     void forget_edits_of_other_scenes(const eng::Engine& engine);
     void draw_overview(eng::Engine& engine, const FrameStats& stats);
     void draw_tree(eng::Engine& engine);
@@ -123,6 +124,7 @@ private:
     bool hold_ = false;
     bool step_ = false;
     bool pick_held_ = false;  // the press of a pick is down: its release is the inspector's too
+    bool ui_held_ = false;    // so is that of a press on one of its windows
     eng::Ref<eng::Object> selected_;
     bool reveal_ = false;     // open the tree down to the selection (it was just picked)
     std::string filter_;
