@@ -46,9 +46,13 @@ bool Component::call(std::string_view operation, const Value& argument) {
         warn("no operation \"" + std::string(operation) + "\"");
         return false;
     }
+    return call(*op, argument);
+}
+
+bool Component::call(const OperationInfo& operation, const Value& argument) {
     std::string error;
-    if (!op->call(*this, argument, error)) {
-        warn("cannot call \"" + std::string(operation) + "\": " + error);
+    if (!operation.call(*this, argument, error)) {
+        warn("cannot call \"" + operation.name + "\": " + error);
         return false;
     }
     return true;

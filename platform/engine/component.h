@@ -27,6 +27,7 @@ class Engine;
 class Collider;
 struct Collision;
 struct ComponentType;
+struct OperationInfo;
 
 enum Hook : std::uint32_t {
     HookFrame = 1u << 0,
@@ -96,6 +97,8 @@ public:
     // Calls a named operation of this component with an optional argument. Returns false (and logs)
     // when the operation is unknown or the argument does not fit.
     bool call(std::string_view operation, const Value& argument = {});
+    // The same for an operation already found in this component's kind (a binding resolved at load).
+    bool call(const OperationInfo& operation, const Value& argument);
 
     // Warns about this component's object, with its kind's name as the prefix:
     //   Damage on "Level/Enemy/Head": no TerroristAI owns this part; its hits go nowhere
