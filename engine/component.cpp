@@ -69,6 +69,14 @@ void Component::invoke(std::string_view operation, float delay_seconds) {
                              DelayedCall{Ref<Component>(this), std::string(operation)});
 }
 
+void Component::invoke_member(const std::function<bool(const std::any&)>& is_it, float delay_seconds) {
+    if (type_)
+        for (const OperationInfo& op : type_->operations)
+            if (op.member.has_value() && is_it(op.member)) return invoke(op.name, delay_seconds);
+    warn("cannot schedule an operation that " + (type_ ? type_->name : std::string("this kind")) +
+         " does not declare");
+}
+
 void Component::cancel_invoke(std::string_view operation) {
     auto& calls = EngineAccess::internals(engine()).delayed_calls;
     for (auto it = calls.begin(); it != calls.end();)
