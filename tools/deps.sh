@@ -10,6 +10,7 @@ packages=(
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libsdl2-dev libimgui-dev libgl-dev libepoxy-dev libstb-dev fonts-dejavu-core libespeak-ng-dev espeak-ng-data
   xvfb xauth libgl1-mesa-dri
+  xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
