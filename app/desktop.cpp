@@ -4,8 +4,9 @@
 #include <iostream>
 
 #include "app/pilot.h"
+#include "app/content.h"
 #include "app/session.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/store_location.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "platform/engine/component_type.h"
@@ -52,18 +53,18 @@ int run_desktop(const Options& options) {
     fo.width = options.width;
     fo.height = options.height;
     fo.fullscreen = options.fullscreen;
-    fo.assets_dir = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    fo.assets_dir = assets_folder(options.assets_dir);
     std::string error;
     auto window = front::Frontend::open(fo, error);
     if (!window) {
         std::cerr << "game: " << error << '\n';
-        return 1;
+        return 2;
     }
     std::cerr << "front: " << window->gl_description() << '\n';
     auto session = Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
     if (!session) {
         std::cerr << "game: " << error << '\n';
-        return 1;
+        return 2;
     }
     eng::Engine& e = session->engine();
     window->set_hooks(desktop_hooks(e));
@@ -78,13 +79,15 @@ int run_desktop(const Options& options) {
     front::Capture capture;
     // --autoplay in the window: the whole game played through its buttons, on the real-time clock.
     std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
-    for (long long n = 0; frames < 0 || n < frames; ++n) {
-        const bool last = frames >= 0 && n + 1 == frames;
+    long long ran = 0;
+    while (frames < 0 || ran < frames) {
+        const bool last = frames >= 0 && ran + 1 == frames;
         if (pilot) {
             if (pilot->finished()) break;
             pilot->act();
         }
         const bool keep = window->frame(e, -1, last && !options.screenshot.empty() ? &capture : nullptr);
+        ++ran;
         if (!keep || (until >= 0 && e.real_time() >= until)) break;
     }
     if (!options.screenshot.empty()) {
@@ -98,9 +101,12 @@ int run_desktop(const Options& options) {
         }
         std::cout << "screenshot saved to " << options.screenshot << '\n';
     }
-    if (pilot) pilot->print_summary(std::cout);
-    std::cout << "desktop run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
+    std::cout << "desktop run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
               << "\"\n";
+    if (pilot) {
+        pilot->print_summary(std::cout);
+        return pilot->complete() ? 0 : 1;
+    }
     return 0;
 }
 
