@@ -34,6 +34,7 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.state("trigger_released", &Weapon::trigger_released_);
     t.state("reloading", &Weapon::reloading_);
     t.state("attacks", &Weapon::attacks_);
+    t.state("hits", &Weapon::hits_);
 }
 
 bool valid_weapon_values(const WeaponValues& v, const char*& why) {
@@ -106,12 +107,10 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
             eng::instantiate(engine(), tracer, muzzle, eng::Quat::look_rotation(along * (1.0f / along.length())));
     }
     if (!hit) return;
-    const eng::Object& struck = *hit->object;
-    const bool hurts = (struck.layer() == hit_receiver_layer && struck.get_component<HitReceiver>()) ||
-                       struck.get_component<ShotTarget>();
-    deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});
+    const bool hurt = deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});
+    if (hurt) ++hits_;
     if (!melee) bullet_impact(engine(), *hit);
-    if (hurts && inventory_) inventory_->show_hit_marker();
+    if (hurt && inventory_) inventory_->show_hit_marker();
 }
 
 eng::Routine Weapon::swing(eng::Object* attacker) {

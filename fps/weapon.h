@@ -42,8 +42,10 @@ public:
 
     bool is_melee() const { return weapon_values.melee_swing_delay > 0; }
     bool reloading() const { return reloading_; }
-    // Shots fired and blows struck since the level started.
+    // Shots fired and blows struck since the level started, and those of them that reached something that
+    // takes damage (an enemy's or a civilian's body part, the package's own targets).
     int attacks() const { return attacks_; }
+    int hits() const { return hits_; }
 
     // --- WeaponSlot
     const WeaponValues& values() const override { return weapon_values; }
@@ -68,6 +70,7 @@ private:
     bool trigger_released_ = true;
     bool reloading_ = false;
     int attacks_ = 0;
+    int hits_ = 0;
 };
 
 // A weapon's values are acceptable: no count below 0, the magazine within its size, a finite swing

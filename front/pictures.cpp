@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 namespace front {
 
