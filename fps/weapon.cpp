@@ -25,6 +25,7 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.field("reload_time", &Weapon::reload_time);
     t.field("fire_sound", &Weapon::fire_sound);
     t.field("reload_sound", &Weapon::reload_sound);
+    t.field("empty_sound", &Weapon::empty_sound);
     t.field("pickup_template", &Weapon::pickup_template);
     t.field("tracer", &Weapon::tracer);
     t.field("zoom_field_of_view", &Weapon::zoom_field_of_view);
@@ -143,7 +144,11 @@ void Weapon::on_frame() {
         return;
     }
     if (weapon_values.magazine <= 0) {
-        start_reload();  // an empty gun reloads when fired, as granted guns must be
+        // An empty gun reloads when fired, as granted guns must be; with nothing to reload it clicks,
+        // once a press.
+        if (!start_reload() && trigger_released_ && empty_sound)
+            eng::play_clip_at_point(engine(), empty_sound, object().position(), 0.8f);
+        trigger_released_ = false;
         return;
     }
     --weapon_values.magazine;

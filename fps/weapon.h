@@ -31,6 +31,7 @@ public:
     float reload_time = 1.5f;   // seconds on the game clock
     std::shared_ptr<const eng::AudioClip> fire_sound;
     std::shared_ptr<const eng::AudioClip> reload_sound;
+    std::shared_ptr<const eng::AudioClip> empty_sound;  // the trigger pulled with nothing left to fire
     // What dropping the weapon leaves in the level (a pickup that gives it back).
     std::shared_ptr<const eng::Template> pickup_template;
     // Each shot's streak from the muzzle along the shot (its +z), so the player sees where it goes.

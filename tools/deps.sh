@@ -26,7 +26,7 @@ fonts-dejavu-core                                 | file:/usr/share/fonts/truety
 libespeak-ng-dev espeak-ng-data                   | pc:espeak-ng
 xvfb xauth libgl1-mesa-dri                        | bin:xvfb-run bin:xauth
 xdotool                                           | bin:xdotool
-python3                                           | bin:python3
+python3 python3-numpy                             | bin:python3
 '
 
 log=build/logs/deps.log
