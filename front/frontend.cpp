@@ -113,7 +113,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     f->gl_description_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    f->renderer_ = make_gl_renderer(error);
+    f->renderer_ = make_gl_renderer(error, [raw = f.get()](const std::string& m) { raw->warn(m); });
     if (!f->renderer_) return nullptr;
 
     IMGUI_CHECKVERSION();
