@@ -113,7 +113,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     f->gl_description_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    f->renderer_ = make_gl_renderer(error);
+    f->renderer_ = make_gl_renderer(error, [raw = f.get()](const std::string& m) { raw->warn(m); });
     if (!f->renderer_) return nullptr;
 
     IMGUI_CHECKVERSION();
@@ -213,7 +213,7 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         if (options_.open_urls && SDL_OpenURL(urls[urls_seen_].c_str()) != 0)
             warn("front: cannot open " + urls[urls_seen_] + " in a browser: " + SDL_GetError());
     const eng::Object* eye = eng::view_object(engine);
-    mixer_->update(engine, eye ? eye->position() : eng::Vec3{});
+    mixer_->update(engine, eye ? Listener{eye->position(), eye->right()} : Listener{});
 
     draw(engine);
     int pw = 0, ph = 0;
