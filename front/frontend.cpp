@@ -214,7 +214,7 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
             if (!inspector_->handle(engine, e, io.WantCaptureMouse, io.WantCaptureKeyboard)) input_->handle(engine, e, canvas_);
         }
     }
-    input_->publish(engine);
+    input_->publish(engine, seconds);
     if (!inspector_->shown()) {
         engine.advance(seconds);
     } else {
@@ -274,7 +274,8 @@ void Frontend::draw(eng::Engine& engine) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(), input_->pressed());
+    draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
+                 [this](const eng::Component& w) { return input_->pressed(w); });
     if (inspector_->shown()) {
         stats_.draw_calls = draw_calls_;
         stats_.ui_draw_calls = ui_draw_calls_;
