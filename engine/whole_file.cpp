@@ -1,4 +1,4 @@
-#include "engine/whole_file.h"
+#include "platform/engine/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/whole_file.h"
+#include "platform/engine/whole_file.h"
 #include "front/pictures.h"
 #include "front/pointer.h"
 #include "front/renderer.h"

@@ -1,5 +1,5 @@
 // Files written whole or not at all, and never through a pipe, a device or a folder.
-#include "engine/whole_file.h"
+#include "platform/engine/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
