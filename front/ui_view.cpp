@@ -138,9 +138,12 @@ void draw_slider(ImDrawList& list, const Canvas& canvas, const eng::Slider& s, f
     const float mid = (box.min.y + box.max.y) * 0.5f;
     const float half = std::max(2.0f, (box.max.y - box.min.y) * 0.15f);
     const float x = box.min.x + (box.max.x - box.min.x) * s.normalized_value();
-    list.AddRectFilled({box.min.x, mid - half}, {box.max.x, mid + half}, colour({0.15f, 0.15f, 0.15f, 0.9f}, alpha), half);
+    // A light track with an outline, so it shows on dark panels as on light ones.
+    list.AddRectFilled({box.min.x, mid - half}, {box.max.x, mid + half}, colour({0.55f, 0.58f, 0.64f, 1}, alpha), half);
     list.AddRectFilled({box.min.x, mid - half}, {x, mid + half}, colour({0.3f, 0.6f, 0.95f, 1}, alpha), half);
+    list.AddRect({box.min.x, mid - half}, {box.max.x, mid + half}, colour({1, 1, 1, 0.8f}, alpha), half, 0, 1.5f);
     list.AddCircleFilled({x, mid}, (box.max.y - box.min.y) * 0.4f, colour({0.95f, 0.95f, 0.95f, 1}, alpha));
+    list.AddCircle({x, mid}, (box.max.y - box.min.y) * 0.4f, colour({0.1f, 0.1f, 0.15f, 1}, alpha), 0, 2);
 }
 
 void draw_joystick(ImDrawList& list, const Canvas& canvas, const kits::Joystick& j, float alpha) {
