@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/menus/menu_panels.h"
 #include "game/menus/store_items.h"
 #include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
@@ -117,32 +118,18 @@ void StoreUIManager::on_frame() {
         canShowMenu = false;
         return;
     }
-    if (cg->alpha() != 1.0f) {
-        cg->set_alpha(std::min(1.0f, cg->alpha() + engine().delta_time() * submenu_fade_speed));
-        return;
-    }
-    cg->interactable = true;
-    cg->blocks_raycasts = true;
-    canShowMenu = false;
+    if (menus::fade_in(*cg, engine().delta_time() * submenu_fade_speed)) canShowMenu = false;
 }
 
 void StoreUIManager::OpenSubmenu(std::string Name) {
-    bool found = false;
-    for (const eng::Ref<eng::CanvasGroup>& ref : Submenues) {
-        eng::CanvasGroup* cg = ref.get();
-        if (!cg) continue;
-        if (cg->object().name() == Name) {
-            CurrentMenuCG = cg;
-            currentSubmenu = Name;
-            canShowMenu = true;
-            found = true;
-        } else {
-            cg->set_alpha(0);
-            cg->interactable = false;
-            cg->blocks_raycasts = false;
-        }
+    eng::CanvasGroup* cg = menus::show_only(Submenues, Name);
+    if (!cg) {
+        warn("no submenu \"" + Name + "\" in Submenues; every submenu hidden");
+        return;
     }
-    if (!found) warn("no submenu \"" + Name + "\" in Submenues; every submenu hidden");
+    CurrentMenuCG = cg;
+    currentSubmenu = Name;
+    canShowMenu = true;
 }
 
 void StoreUIManager::UpdateCash() {
