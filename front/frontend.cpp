@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <iostream>
 
+#include "front/controls_overlay.h"
 #include "front/pictures.h"
 #include "front/pointer.h"
 #include "front/renderer.h"
 #include "front/ui_view.h"
 #include "front/world_view.h"
 #include "platform/engine/look.h"
+#include "platform/engine/whole_file.h"
 
 namespace front {
 
@@ -28,8 +30,16 @@ bool save_png(const Capture& c, const std::string& path, std::string& error) {
         error = "no picture to save";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory and written whole: stb_image_write does not check its own writes, and the
+    // path may be a pipe or a device.
+    std::string png;
+    auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), size); };
+    if (!stbi_write_png_to_func(append, &png, c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
+        error = "cannot encode the picture";
+        return false;
+    }
+    if (!eng::write_whole_file(path, png, error)) {
+        error = path + " " + error;
         return false;
     }
     return true;
@@ -138,6 +148,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     f->mixer_ = std::make_unique<Mixer>(options.assets_dir + "/clips", warn);
     if (std::string audio_error; !f->mixer_->open(audio_error)) f->warn(audio_error);
     f->voice_ = std::make_unique<EspeakVoice>(*f->mixer_, warn);
+    f->controls_ = std::make_unique<ControlsOverlay>();
     f->input_ = std::make_unique<PointerInput>([raw = f.get()] {
         if (raw->hooks_.back) raw->hooks_.back();
     });
@@ -185,6 +196,12 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
     if (seconds < 0) seconds = static_cast<float>(std::min(measured, 0.1));
 
     bool open = true;
+    // While the inspector is shown Dear ImGui hears every event, and the inspector takes those meant for it.
+    auto inspector_takes = [&](const SDL_Event& event) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        const ImGuiIO& io = ImGui::GetIO();
+        return inspector_->handle(engine, event, io.WantCaptureMouse, io.WantCaptureKeyboard);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
@@ -206,12 +223,13 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
             if (!e.key.repeat) inspector_->set_shown(!inspector_->shown());
         } else if (e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
             // the inspector's key, not the game's
-        } else if (!inspector_->shown()) {
-            input_->handle(engine, e, canvas_);
+        } else if (inspector_->shown() && inspector_takes(e)) {
+            // typed into or clicked on its windows, or a pick
+        } else if (const bool was_up = controls_->visible(); controls_->handle(e)) {
+            // The overlay coming up lifts what was held, so nothing fires behind it.
+            if (!was_up && controls_->visible()) input_->release_all(engine);
         } else {
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            const ImGuiIO& io = ImGui::GetIO();
-            if (!inspector_->handle(engine, e, io.WantCaptureMouse, io.WantCaptureKeyboard)) input_->handle(engine, e, canvas_);
+            input_->handle(engine, e, canvas_);
         }
     }
     input_->publish(engine, seconds);
@@ -228,6 +246,9 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         stats_.voices = mixer_->voices();
         inspector_->add_lines(engine);
     }
+    const bool overlay_was_up = controls_->visible();
+    controls_->update(engine);
+    if (!overlay_was_up && controls_->visible()) input_->release_all(engine);
 
     if (engine.device().vibrations() != vibrations_seen_) {
         vibrations_seen_ = engine.device().vibrations();
@@ -276,6 +297,7 @@ void Frontend::draw(eng::Engine& engine) {
     ImGui::NewFrame();
     draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
                  [this](const eng::Component& w) { return input_->pressed(w); });
+    controls_->draw(engine, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList());
     if (inspector_->shown()) {
         stats_.draw_calls = draw_calls_;
         stats_.ui_draw_calls = ui_draw_calls_;

@@ -114,7 +114,6 @@ struct Navigation::Impl {
     float remaining_distance(const NavAgent& a) const;
     std::vector<Vec3> path_corners(const NavAgent& a) const;
 
-    std::string who(const NavAgent& a) const;
 };
 
 // Length of the corner list the crowd steers an agent by, and whether it reaches the end of the path.
