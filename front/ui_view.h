@@ -10,6 +10,7 @@
 // tinted by the image's colour; a button without an image gets the plate in the theme's colour. An
 // image without a picture that is the size of a panel (at least 200 x 150, less than the whole screen)
 // is drawn in the theme's panel frame (ui_panel), tinted by its colour.
+#include <functional>
 #include <string>
 
 #include "front/canvas.h"
@@ -25,8 +26,12 @@ namespace front {
 // message in error) when the file is missing or is not a font. Call before the atlas is built.
 ImFont* load_font(const std::string& path, float pixel_size, std::string& error);
 
-// pressed is the widget a finger holds down, drawn darker.
+// How a key name of eng::Button::key is written for a player: "F", "Space", "Enter", "Esc".
+std::string key_display_name(const std::string& key);
+
+// pressed tells the widgets a finger or key holds down, drawn darker. A button with a key shows it in
+// a small key cap at its top right corner.
 void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font,
-                  ImDrawList& list, const eng::Component* pressed);
+                  ImDrawList& list, const std::function<bool(const eng::Component&)>& pressed);
 
 }  // namespace front
