@@ -60,7 +60,7 @@ constexpr const char* button = "ui_button";
 constexpr const char* button_pressed = "ui_button_pressed";
 constexpr const char* button_disabled = "ui_button_disabled";
 constexpr const char* panel = "ui_panel";
-constexpr eng::Color plate{0.62f, 0.6f, 0.42f, 1};  // a button without an image of its own
+constexpr eng::Color plate{0.52f, 0.5f, 0.34f, 1};  // a button without an image of its own
 // Frames drawn at the reference canvas keep this share of their picture's border.
 constexpr float frame_scale = 0.75f;
 }  // namespace theme
