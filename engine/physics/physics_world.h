@@ -240,6 +240,8 @@ struct Physics::World {
     btTransform world_transform(const ColliderRecord& r) const;
     // Moves a collider's own Bullet object to where its object is now (force: even if it seems unmoved).
     void sync_pose(ColliderRecord& r, bool force = false);
+    // The same with the object's world pose already known.
+    void sync_pose_to(ColliderRecord& r, Vec3 p, Quat q, bool force);
     bool pair_wanted(const ColliderRecord& a, const ColliderRecord& b) const;
 
     // --- queries (queries.cpp)

@@ -84,6 +84,9 @@ public:
     static std::uint64_t pose_changes() { return pose_changes_.load(std::memory_order_relaxed); }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
+    // position(), rotation() and lossy_scale() at once, bit for bit the same, walking up the hierarchy
+    // once instead of three times.
+    void world_pose(Vec3& position, Quat& rotation, Vec3& scale) const;
     void set_position(Vec3 world);
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return rotation().euler(); }
@@ -158,6 +161,9 @@ public:
     bool persistent = false;
 
 private:
+    // Takes p from this object's space to the world's, and gives this object's world rotation and scale.
+    void pose_of_point(Vec3& p, Quat& rotation, Vec3& scale) const;
+
     friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
 
     void attach_component(std::unique_ptr<Component> c, std::type_index cpp_type, std::uint32_t hooks,
