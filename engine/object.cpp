@@ -98,7 +98,7 @@ void Object::set_parent(Object* new_parent, bool keep_world_pose) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = new_parent;
-    pose_changes_.fetch_add(1, std::memory_order_relaxed);
+    note_pose_change();
     if (parent_) parent_->children_.push_back(this);
     if (keep_world_pose) {
         set_position(world_pos);
@@ -163,12 +163,12 @@ Vec3 Object::inverse_transform_point(Vec3 world) const {
 
 void Object::set_position(Vec3 world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-    pose_changes_.fetch_add(1, std::memory_order_relaxed);
+    note_pose_change();
 }
 
 void Object::set_rotation(Quat world) {
     local_rotation_ = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
-    pose_changes_.fetch_add(1, std::memory_order_relaxed);
+    note_pose_change();
 }
 
 void Object::look_at(Vec3 target, Vec3 up) {

@@ -124,6 +124,7 @@ void Physics::World::refresh_collider(Collider& c, Object& o, BodyRecord* body, 
     if (pose_ok) {
         r->position = pos;
         r->rotation = rot;
+        r->pose_serial = o.pose_serial();
         r->bad_pose_logged = false;
     } else if (!r->bad_pose_logged) {
         engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "

@@ -42,6 +42,7 @@ struct ColliderRecord {
     bool follows_body = false;                  // a trigger on a body's object
     Vec3 position;                              // object pose last taken in
     Quat rotation;
+    std::uint64_t pose_serial = 0;              // the object's pose_serial() when the sync last looked
     bool bad_pose_logged = false;
 
     bool trigger() const { return config.trigger; }

@@ -88,13 +88,20 @@ void Physics::World::sync() {
         const Object& o = r->collider->object();
         Vec3 p, scale = r->config.scale;
         Quat q;
-        if (poses_changed) o.world_pose(p, q, scale);
+        // Only objects whose hierarchy changed since the sync last looked can have moved.
+        bool moved = false;
+        if (poses_changed)
+            if (const std::uint64_t serial = o.pose_serial(); serial > r->pose_serial) {
+                o.world_pose(p, q, scale);
+                r->pose_serial = serial;
+                moved = true;
+            }
         if (!same_config(read_shape_config(*r->collider, r->kind, scale), r->config)) {
             mark(r->collider->object());
             continue;
         }
         // A stale object's records are made anew below, at its pose.
-        if (poses_changed && r->object) sync_pose_to(*r, p, q, false);
+        if (moved && r->object) sync_pose_to(*r, p, q, false);
     }
     for (auto& b : bodies)
         if (!same_body_config(read_body_config(*b->rigid), b->config)) mark(b->rigid->object());
