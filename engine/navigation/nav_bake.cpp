@@ -199,6 +199,13 @@ std::string check_nav_polys(const NavPolyData& p) {
             return "bounds are not finite and in order";
     if (!finite_positive(p.cell_size) || !finite_positive(p.cell_height))
         return "cell size and height must be finite and positive";
+    // Detour finds the tile from the bounds' width: a grid of no width, or wider than vertices can
+    // address, sends its look-ups nowhere.
+    for (int i = 0; i < 3; ++i) {
+        const float cells = (p.bmax[i] - p.bmin[i]) / (i == 1 ? p.cell_height : p.cell_size);
+        if (!(cells <= 65535) || (i != 1 && !(p.bmax[i] > p.bmin[i])))
+            return "bounds are " + std::string(i == 1 ? "higher" : "wider") + " than the grid can hold, or have no width";
+    }
     for (float v : {p.walkable_height, p.walkable_radius, p.walkable_climb})
         if (!std::isfinite(v) || v < 0) return "agent sizes must be finite and at least 0";
     // Detail vertices are quantised against the bounds in cells: far outside them the integers overflow.

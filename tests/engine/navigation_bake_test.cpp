@@ -154,6 +154,8 @@ TEST(NavigationBake, PolygonsThatDoNotFitTogetherAreRefused) {
         {"a detail vertex far away", [](NavPolyData& p) { p.detail_verts[1] = 1e30f; }, "outside the bounds"},
         {"an infinite detail vertex", [](NavPolyData& p) { p.detail_verts[0] = INFINITY; }, "outside the bounds"},
         {"a cell size of 0", [](NavPolyData& p) { p.cell_size = 0; }, "cell size"},
+        {"bounds of no width", [](NavPolyData& p) { p.bmax[2] = p.bmin[2]; }, "no width"},
+        {"bounds wider than the grid", [](NavPolyData& p) { p.bmax[0] = p.bmin[0] + 1e6f; }, "wider than the grid"},
         {"a negative agent", [](NavPolyData& p) { p.walkable_radius = -1; }, "agent sizes"},
         {"flags missing", [](NavPolyData& p) { p.flags.pop_back(); }, "array sizes"},
         {"vertices without polygons", [](NavPolyData& p) { p.areas.clear(); p.flags.clear(); p.polys.clear(); p.detail_meshes.clear(); }, "vertices without polygons"},
