@@ -234,10 +234,14 @@ std::string check_nav_polys(const NavPolyData& p) {
         const std::uint64_t tb = p.detail_meshes[i * 4 + 2], tn = p.detail_meshes[i * 4 + 3];
         if (dn < corners || dn - corners > 255 || vb + dn > ndv) return which + "detail vertices out of range";
         if (tn == 0 || tn > 255 || tb + tn > ntris) return which + "detail triangles out of range";
-        for (std::uint64_t t = tb; t < tb + tn; ++t)
+        bool outlined = false;  // Detour's nearest point on a polygon walks its detail triangles' outline
+        for (std::uint64_t t = tb; t < tb + tn; ++t) {
+            const std::uint8_t* tri = &p.detail_tris[static_cast<std::size_t>(t) * 4];
             for (int k = 0; k < 3; ++k)
-                if (p.detail_tris[static_cast<std::size_t>(t) * 4 + static_cast<std::size_t>(k)] >= dn)
-                    return which + "detail triangle corner out of range";
+                if (tri[k] >= dn) return which + "detail triangle corner out of range";
+            outlined = outlined || (tri[3] & 0x15) != 0;  // an edge flagged as on the polygon's boundary
+        }
+        if (!outlined) return which + "no detail triangle edge on its boundary";
         unique_detail += static_cast<std::size_t>(dn - corners);
     }
     if (unique_detail > 0xFFFF) return "more than 65535 detail vertices of their own";

@@ -152,6 +152,7 @@ TEST(NavigationBake, PolygonsThatDoNotFitTogetherAreRefused) {
         {"detail triangles past the end", [](NavPolyData& p) { p.detail_meshes[2] = static_cast<std::uint32_t>(p.detail_tris.size()); }, "detail triangles out of range"},
         {"a detail corner past its vertices", [](NavPolyData& p) { p.detail_tris[p.detail_meshes[2] * 4] = 200; }, "detail triangle corner out of range"},
         {"a detail vertex far away", [](NavPolyData& p) { p.detail_verts[1] = 1e30f; }, "outside the bounds"},
+        {"no boundary edge", [](NavPolyData& p) { for (std::uint32_t t = 0; t < p.detail_meshes[3]; ++t) p.detail_tris[(p.detail_meshes[2] + t) * 4 + 3] = 0; }, "no detail triangle edge on its boundary"},
         {"an infinite detail vertex", [](NavPolyData& p) { p.detail_verts[0] = INFINITY; }, "outside the bounds"},
         {"a cell size of 0", [](NavPolyData& p) { p.cell_size = 0; }, "cell size"},
         {"bounds of no width", [](NavPolyData& p) { p.bmax[2] = p.bmin[2]; }, "no width"},
