@@ -155,6 +155,8 @@ TEST(NavigationBake, PolygonsThatDoNotFitTogetherAreRefused) {
         {"no boundary edge", [](NavPolyData& p) { for (std::uint32_t t = 0; t < p.detail_meshes[3]; ++t) p.detail_tris[(p.detail_meshes[2] + t) * 4 + 3] = 0; }, "no detail triangle edge on its boundary"},
         {"an infinite detail vertex", [](NavPolyData& p) { p.detail_verts[0] = INFINITY; }, "outside the bounds"},
         {"a cell size of 0", [](NavPolyData& p) { p.cell_size = 0; }, "cell size"},
+        {"huge cells", [](NavPolyData& p) { p.cell_size = 1e21f; }, "cell size"},
+        {"bounds far away", [](NavPolyData& p) { p.bmin[0] = -1e9f; }, "beyond a million units"},
         {"bounds of no width", [](NavPolyData& p) { p.bmax[2] = p.bmin[2]; }, "no width"},
         {"bounds wider than the grid", [](NavPolyData& p) { p.bmax[0] = p.bmin[0] + 1e6f; }, "wider than the grid"},
         {"a negative agent", [](NavPolyData& p) { p.walkable_radius = -1; }, "agent sizes"},
