@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "engine/register_components.h"
-#include "engine/scene/json_value.h"
 #include "fps/player_body.h"
 #include "fps/register.h"
 #include "game/combat/damage.h"
@@ -30,6 +29,7 @@
 #include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/json.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/template.h"

@@ -9,7 +9,7 @@
 
 #include "engine/navigation/navigation_impl.h"
 #include "engine/scene/file_scenes.h"
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 #include "platform/engine/portable.h"
 
 namespace eng {

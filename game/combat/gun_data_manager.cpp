@@ -54,6 +54,7 @@ void GunDataManager::describe(eng::TypeBuilder<GunDataManager>& t) {
     t.field("clipBullet", &GunDataManager::clipBullet);
     t.field("weaponID", &GunDataManager::weaponID);
     t.field("bullets", &GunDataManager::bullets);
+    t.field("gun_name_text", &GunDataManager::gun_name_text);
     t.op("getBullets", &GunDataManager::getBullets);
     t.op("netPaneldisable", &GunDataManager::netPaneldisable);
     t.op("updateWeaponPurchases", &GunDataManager::updateWeaponPurchases);
@@ -67,7 +68,7 @@ fps::WeaponList* GunDataManager::weapons() {
 
 void GunDataManager::on_first_active() {
     if (fps::WeaponList* list = weapons()) add_reserve(list->current_weapon(), bonus_bullets);
-    invoke("updateWeaponPurchases", 3);
+    invoke(&GunDataManager::updateWeaponPurchases, 3);
 }
 
 void GunDataManager::updateWeaponPurchases() {
@@ -95,7 +96,7 @@ void GunDataManager::setWeapon(int wID, int b) {
     bullets = b;
     engine().log().info(std::to_string(wID) + "   " + std::to_string(b));
     weapons();
-    invoke("setWwaponobj", 1);
+    invoke(&GunDataManager::setWwaponobj, 1);
 }
 
 void GunDataManager::setWwaponobj() {
@@ -125,7 +126,7 @@ void GunDataManager::getBullets() {
     } else {
         engine().log().info("Error. Check internet connection!");
         if (netPanel) netPanel->set_active(true);
-        invoke("netPaneldisable", 1.5f);
+        invoke(&GunDataManager::netPaneldisable, 1.5f);
     }
     Monotization::LoadAds();
 }
@@ -140,6 +141,7 @@ void GunDataManager::on_frame() {
 
 void GunDataManager::refresh_hud(fps::WeaponList& list) {
     if (const fps::WeaponSlot* current = list.current_weapon()) {
+        if (gun_name_text && gun_name_text->text != current->display_name()) gun_name_text->text = current->display_name();
         const fps::WeaponValues& v = current->values();
         if (v.magazine != clipBullet || v.reserve != totalBullets) {
             clipBullet = v.magazine;

@@ -289,24 +289,16 @@ void TerroristAI::doIdle() {
     halt_agent();
 }
 
-void TerroristAI::doWalk() {
-    const float dt = engine().delta_time();
-    blend_state(1, dt);
-    if (!agent) return;
-    if (agent->speed() != walkSpeed) {
-        agent->set_speed(walkSpeed);
-        agent->set_acceleration(8);
-        agent->resume();
-    }
-    turn_model_towards(agent->desired_velocity(), dt);
-}
+void TerroristAI::doWalk() { move_at(1, walkSpeed); }
 
-void TerroristAI::doRun() {
+void TerroristAI::doRun() { move_at(2, runSpeed); }
+
+void TerroristAI::move_at(float blend, float speed) {
     const float dt = engine().delta_time();
-    blend_state(2, dt);
+    blend_state(blend, dt);
     if (!agent) return;
-    if (agent->speed() != runSpeed) {
-        agent->set_speed(runSpeed);
+    if (agent->speed() != speed) {
+        agent->set_speed(speed);
         agent->set_acceleration(8);
         agent->resume();
     }
@@ -354,7 +346,7 @@ void TerroristAI::on_physics_step() {
 void TerroristAI::fire_shot(eng::Vec3 aim) {
     if (Audios && FireSound) Audios->play_one_shot(FireSound);
     show_muzzle(true);
-    if (auto* body = PlayerTarget->get_component<fps::PlayerDamage>()) body->apply_damage(PlayerDamageApply, nullptr, false);
+    if (auto* body = PlayerTarget->get_component<fps::PlayerDamage>()) body->apply_damage(PlayerDamageApply, &object(), false);
     if (BulletEffect) {
         const eng::Vec3 stray{combat_random::range(0, 0.25f), combat_random::range(0, 0.8f), combat_random::range(0, 0.25f)};
         eng::instantiate(engine(), BulletEffect, muzzle->position(), eng::Quat::look_rotation(aim + stray));

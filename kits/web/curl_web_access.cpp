@@ -6,7 +6,7 @@
 #include <curl/curl.h>
 #include <mutex>
 
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 namespace kits {
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "front_fixture.h"
+#include "fps/player_input.h"
 #include "platform/engine/ui.h"
 
 namespace {
@@ -59,7 +60,9 @@ TEST_F(Level, TheFirstPictureShowsTheWorldTheObjectiveAndThePauseButton) {
     EXPECT_TRUE(active("Canvas/Objective"));
     EXPECT_TRUE(near(pixel_in(c, canvas, 820, 300), {41, 82, 140}, 50)) << "the objective's start button";
     EXPECT_GE(window->draw_calls(), 3);
-    EXPECT_LE(window->draw_calls(), 12) << "the world is drawn in a few batches";
+    // Batches, not objects: the sky, then per pass (the sun's shadow map and the view) one call per kind
+    // of primitive and picture and one per model and level of detail, however many share them.
+    EXPECT_LE(window->draw_calls(), 40) << "the world is drawn in a few batches";
 }
 
 TEST_F(Level, ThePauseButtonClickedThroughSdlOpensThePausePanelAndBackResumes) {
@@ -110,27 +113,104 @@ TEST_F(Level, TheWorldChangesWhileThePlayerWalks) {
     EXPECT_GT(changed(before, after), 2000);
 }
 
-TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusic) {
+TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusicOnce) {
     // The sound card runs on its own clock: give it real time to take the samples.
     const Uint32 until = SDL_GetTicks() + 4000;
     while (SDL_GetTicks() < until) {
         run(*window, engine(), 1);
         auto heard = window->mixer().heard();
-        if (heard["speech"] > 4800 && heard["music"] > 4800) break;
+        if (heard["speech"] > 4800 && heard["music_ingame"] > 4800) break;
         SDL_Delay(10);
     }
+    EXPECT_EQ(window->mixer().music(), std::vector<std::string>{"music_ingame"}) << "one music loop, not two";
     const auto said = window->voice().said();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.front(), "Take out the two guards at the outpost gate");
     auto heard = window->mixer().heard();
     EXPECT_GT(heard["speech"], 4800) << "a tenth of a second of speech or more";
-    EXPECT_GT(heard["music"], 4800);
+    EXPECT_GT(heard["music_ingame"], 4800);
     // With the disk output the samples land in its file.
     if (const char* file = std::getenv("SDL_DISKAUDIOFILE"); file && std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") == "disk") {
         std::ifstream in(file, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos);
     }
+}
+
+TEST_F(Level, ThreeFingersAtOnceWalkLookAndHoldFireUntilLifted) {
+    click(*window, engine(), {960, 340});  // the objective's start button
+    eng::Object* player = engine().find("FPS Player");
+    auto* input = engine().find_component<fps::PlayerInput>();
+    ASSERT_TRUE(player && input);
+    auto finger = [&](Uint32 type, SDL_FingerID id, eng::Vec2 canvas_point) {
+        const eng::Vec2 at = window->canvas().to_window(canvas_point);
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / window->canvas().window_width;
+        e.tfinger.y = at.y / window->canvas().window_height;
+        e.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    const eng::Vec3 start = player->position();
+    const float yaw = player->euler_angles().y;
+    finger(SDL_FINGERDOWN, 1, {260, 260});   // the joystick's centre
+    finger(SDL_FINGERDOWN, 2, {1300, 700});  // the look pad
+    finger(SDL_FINGERDOWN, 3, {1710, 270});  // Fire
+    run(*window, engine(), 1);
+    EXPECT_TRUE(input->fire_hold()) << "Fire acts on the press, while the finger is down";
+    for (int i = 1; i <= 30; ++i) {
+        finger(SDL_FINGERMOTION, 1, {260, 260 + std::min(i, 10) * 15.0f});  // pushed forward, then held
+        finger(SDL_FINGERMOTION, 2, {1300 + i * 8.0f, 700});
+        run(*window, engine(), 1);
+        EXPECT_TRUE(input->fire_hold());
+    }
+    EXPECT_GT(eng::distance(player->position(), start), 0.5f) << "walked";
+    EXPECT_GT(std::abs(std::remainder(player->euler_angles().y - yaw, 360.0f)), 3.0f) << "turned";
+    finger(SDL_FINGERUP, 3, {1710, 270});
+    run(*window, engine(), 1);
+    EXPECT_FALSE(input->fire_hold()) << "lifting the finger releases Fire";
+    finger(SDL_FINGERUP, 1, {260, 410});
+    finger(SDL_FINGERUP, 2, {1540, 700});
+    run(*window, engine(), 1);
+}
+
+TEST_F(Level, AButtonsKeyPressesReleasesAndClicksItAsAFingerWould) {
+    auto* input = engine().find_component<fps::PlayerInput>();
+    ASSERT_TRUE(input);
+    run(*window, engine(), 2);
+    push_key(SDLK_f, true);
+    run(*window, engine(), 2);
+    EXPECT_TRUE(input->fire_hold());
+    push_key(SDLK_f, false);
+    run(*window, engine(), 1);
+    EXPECT_FALSE(input->fire_hold());
+    // The pause button's key clicks it: a tap pauses, another resumes once the pause's advertisement is gone.
+    push_key(SDLK_p, true);
+    push_key(SDLK_p, false);
+    run(*window, engine(), 1);
+    EXPECT_TRUE(active("Canvas/Pause"));
+    EXPECT_EQ(engine().time_scale(), 0);
+}
+
+TEST_F(Level, HoldingFireIsHeard) {
+    click(*window, engine(), {960, 340});  // the objective's start button
+    // The Fire button held down as a finger holds it (its press binding; the window's mouse reaches the
+    // touch pad on that half of the screen first).
+    eng::Object* fire = engine().find("Canvas/HUD/Fire");
+    ASSERT_TRUE(fire);
+    auto* button = fire->get_component<eng::Button>();
+    ASSERT_TRUE(button);
+    button->press();
+    const Uint32 until = SDL_GetTicks() + 4000;
+    while (SDL_GetTicks() < until && window->mixer().heard()["shot_pistol"] < 4800) {
+        run(*window, engine(), 1);
+        SDL_Delay(10);
+    }
+    button->release();
+    run(*window, engine(), 1);
+    EXPECT_GT(window->mixer().heard()["shot_pistol"], 4800) << "the pistol's shot, a tenth of a second of it or more";
 }
 
 }  // namespace
