@@ -243,7 +243,6 @@ struct Physics::World {
     void sync_pose(ColliderRecord& r, bool force = false);
     // The same with the object's world pose already known.
     void sync_pose_to(ColliderRecord& r, Vec3 p, Quat q, bool force);
-    bool pair_wanted(const ColliderRecord& a, const ColliderRecord& b) const;
 
     // --- queries (queries.cpp)
     std::optional<RayHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t mask,
