@@ -307,7 +307,8 @@ void Frontend::draw(const eng::Engine& engine) {
     const WorldFrame world = gather_world(engine, *pictures_, ph > 0 ? static_cast<float>(pw) / static_cast<float>(ph) : 1, shake);
     renderer_->draw(world, pw, ph);
     draw_calls_ = renderer_->draw_calls();
-    instances_ = world.instances.size();
+    instances_ = world.instances.size() + world.models.size();
+    triangles_ = renderer_->triangles();
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
