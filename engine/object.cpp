@@ -19,11 +19,14 @@ Object::~Object() {
 void Object::set_tag(std::string t) {
     if (t == tag_) return;
     // Order 0: a stand-in built off the main thread for a background load, which the engine does not list.
-    const bool listed = order_ > 0 && alive();
+    if (order_ == 0 || !alive()) {
+        tag_ = std::move(t);
+        return;
+    }
     auto& in = EngineAccess::internals(*engine_);
-    if (listed) in.remove_tagged(*this);
+    in.remove_tagged(*this);
     tag_ = std::move(t);
-    if (listed) in.add_tagged(*this);
+    in.add_tagged(*this);
 }
 
 void Object::set_layer(int layer) {
