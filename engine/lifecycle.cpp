@@ -82,6 +82,7 @@ void Engine::on_component_added(Component& c) {
     auto& in = *internals_;
     std::uint32_t hooks = EngineAccess::state(c).hooks;
     auto& st = EngineAccess::state(c);
+    in.add_kind(c);
     if (hooks & HookFrame) {
         st.frame_slot = static_cast<std::int32_t>(in.frame_list.size());
         in.frame_list.push_back(&c);
@@ -213,6 +214,7 @@ void Engine::destroy_component_now(Component& c) {
     in.destroy_routine_frames_of(&c);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->component_destroyed(c);
     in.leave_lists(c);
+    in.remove_kind(c);
 }
 
 void Engine::destroy_tree(Object& object) {
@@ -269,6 +271,7 @@ void Engine::flush_destroyed() {
     if (in.lists_dirty) {
         in.compact(in.frame_list, &detail::ComponentState::frame_slot);
         in.compact(in.physics_list, &detail::ComponentState::physics_slot);
+        in.compact_kinds();
         in.lists_dirty = false;
     }
 }

@@ -72,19 +72,23 @@ std::shared_ptr<const Model> Models::get(const std::string& name) {
 
 const LookPose* Models::pose(const Look& look) const {
     auto it = poses_.find(&look);
-    return it == poses_.end() || !it->second.model ? nullptr : &it->second;
+    return it == poses_.end() || !it->second.pose.model ? nullptr : &it->second.pose;
 }
 
-void Models::pose_look(const Look& look, LookPose& pose) {
-    if (!pose.model || pose.model->file != model_path(folder_, look.model)) {
-        pose = LookPose{};
+void Models::pose_look(const Look& look, Posed& posed) {
+    if (posed.frame == frame_ && frame_ != 0) return;  // already this frame (a holder of two attachments)
+    posed.frame = frame_;
+    LookPose& pose = posed.pose;
+    if (posed.name != look.model) {
+        posed = Posed{};
+        posed.frame = frame_;
+        posed.name = look.model;
         pose.model = get(look.model);
-        if (!pose.model) return;
     }
+    if (!pose.model) return;
     const Model& m = *pose.model;
     if (!pose.animated) return;
-    constexpr int max_plays = 8;
-    ClipSample samples[max_plays];
+    ClipSample samples[max_samples];
     int count = 0;
     if (const Animator* a = driver_of(look.object())) {
         if (pose.sized_for != a || pose.sized_data != a->controller.get()) {
@@ -97,8 +101,8 @@ void Models::pose_look(const Look& look, LookPose& pose) {
             pose.sized_for = a;
             pose.sized_data = a->controller.get();
         }
-        Animator::ClipPlay plays[max_plays];
-        const int n = a->clip_plays(plays, max_plays);
+        Animator::ClipPlay plays[max_samples];
+        const int n = a->clip_plays(plays, max_samples);
         for (int i = 0; i < n; ++i)
             if (const ModelClip* c = m.find_clip(*plays[i].clip))
                 samples[count++] = {c, plays[i].normalized_time * c->duration, plays[i].weight, plays[i].loop};
@@ -111,17 +115,25 @@ void Models::pose_look(const Look& look, LookPose& pose) {
     if (count == 0)
         if (const ModelClip* idle = m.find_clip("Idle"))
             samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
-    pose_model(m, samples, count, pose.globals, pose.palette);
+    const bool moved = count != posed.last_count || !std::equal(samples, samples + count, posed.last, [](const ClipSample& a, const ClipSample& b) {
+        return a.clip == b.clip && a.seconds == b.seconds && a.weight == b.weight && a.loop == b.loop;
+    });
+    if (moved) {
+        pose_model(m, samples, count, pose.globals, pose.palette);
+        std::copy(samples, samples + count, posed.last);
+        posed.last_count = count;
+    }
     if (m.clips.empty()) pose.animated = false;
 }
 
 void Models::pose_all() {
+    ++frame_;
     for (const Look* look : engine_.find_components<Look>())
         if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
-    place_attachments();
+    place_attachments(false);
 }
 
-void Models::place_attachments() {
+void Models::place_attachments(bool pose_holders) {
     for (Attachment* at : engine_.find_components<Attachment>()) {
         if (!at->enabled()) continue;
         const LookPose* pose = nullptr;
@@ -129,11 +141,13 @@ void Models::place_attachments() {
         const Object* holder = at->object().parent();
         for (; holder && !pose; holder = pose ? holder : holder->parent())
             for (const Look* l : holder->get_components<Look>())
-                if (!l->model.empty())
+                if (!l->model.empty()) {
+                    if (pose_holders && l->enabled()) pose_look(*l, poses_[l]);
                     if ((pose = this->pose(*l))) {
                         holder_look = l;
                         break;
                     }
+                }
         if (!pose) {
             at->warn_once("no model above it to attach to");
             continue;
@@ -150,7 +164,11 @@ void Models::place_attachments() {
     }
 }
 
-void Models::frame(float) { pose_all(); }
+void Models::frame(float) {
+    if (pose_every_model) return pose_all();
+    ++frame_;
+    place_attachments(true);
+}
 
 void Models::component_destroyed(Component& c) {
     if (auto* look = dynamic_cast<Look*>(&c)) poses_.erase(look);
