@@ -66,7 +66,7 @@ eng::Value animator_state(const eng::Animator& a) {
 
 eng::Value read(const Request& r, Context& ctx) {
     const std::string path = r.text("path");
-    const eng::Object* o = ctx.engine().find_including_inactive(path);
+    const eng::Object* o = find_object(ctx, path);
     if (!o) return eng::Value::Map{{"exists", false}};
 
     eng::Value::Array kinds, children;
