@@ -100,7 +100,7 @@ class BalanceReport(unittest.TestCase):
         with open(os.path.join(out, "report.json")) as f:
             report = json.load(f)
         self.assertTrue(report["mission"])
-        self.assertEqual(len(report["levels"]), len({a["level"] for a in summary["levels"]}) or 1)
+        self.assertEqual([n["level"] for n in report["levels"]], sorted({a["level"] for a in summary["levels"]}))
         for numbers in report["levels"]:
             attempts = [a for a in summary["levels"] if a["level"] == numbers["level"]]
             self.assertEqual(numbers["runs"], len(attempts))
