@@ -54,13 +54,15 @@ int run_desktop(const Options& options) {
     fo.height = options.height;
     fo.fullscreen = options.fullscreen;
     fo.assets_dir = assets_folder(options.assets_dir);
+    const eng::LogLevel at_least = options.log_level;
+    fo.warn = [at_least](const std::string& message) { print_log({eng::LogLevel::Warning, message}, at_least); };
     std::string error;
     auto window = front::Frontend::open(fo, error);
     if (!window) {
         std::cerr << "game: " << error << '\n';
         return 2;
     }
-    std::cerr << "front: " << window->gl_description() << '\n';
+    print_log({eng::LogLevel::Info, "front: " + window->gl_description()}, options.log_level);
     auto session = Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
     if (!session) {
         std::cerr << "game: " << error << '\n';
