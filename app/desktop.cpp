@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/inspector_setup.h"
 #include "app/pilot.h"
 #include "app/content.h"
 #include "app/session.h"
@@ -54,6 +55,7 @@ int run_desktop(const Options& options) {
     fo.height = options.height;
     fo.fullscreen = options.fullscreen;
     fo.assets_dir = assets_folder(options.assets_dir);
+    fo.inspector = inspector_options(fo.assets_dir);
     const eng::LogLevel at_least = options.log_level;
     fo.warn = [at_least](const std::string& message) { print_log({eng::LogLevel::Warning, message}, at_least); };
     std::string error;
