@@ -52,6 +52,9 @@ int run_desktop(const Options& options) {
     fo.height = options.height;
     fo.fullscreen = options.fullscreen;
     fo.assets_dir = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+#ifdef SHOOTER_FONT
+    fo.font_path = SHOOTER_FONT;  // the browser build's font, packed with its assets
+#endif
     std::string error;
     auto window = front::Frontend::open(fo, error);
     if (!window) {

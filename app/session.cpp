@@ -13,7 +13,7 @@
 #include "game/mission/game_manager.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
-#include "kits/web/curl_web_access.h"
+#include "kits/web/web_client.h"
 
 namespace app {
 
@@ -65,7 +65,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.lockstep_background_loads = options.headless || !options.drive.empty();
     e.add_system(game_settings(*settings));
     if (services) services(e);
-    e.add_system(std::make_unique<kits::CurlWebAccess>(e));
+    e.add_system(std::make_unique<kits::WebClient>(e));
     // Headless runs keep what would have been spoken and which targets would have had arrows.
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());

@@ -1,7 +1,6 @@
 #include "front/frontend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "front/gl.h"
 #include "front/pictures.h"
 #include "front/pointer.h"
 #include "front/renderer.h"
@@ -85,9 +85,15 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
         }
         std::atexit(SDL_Quit);
     }
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -105,11 +111,13 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
                 "); the game needs OpenGL 3.3, or run with --headless";
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
     if (const int version = epoxy_gl_version(); version < 33) {
         error = "this display offers OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                 "; the game needs OpenGL 3.3, or run with --headless";
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     f->gl_description_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -119,7 +127,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    f->imgui_ready_ = ImGui_ImplSDL2_InitForOpenGL(f->window_, f->context_) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    f->imgui_ready_ = ImGui_ImplSDL2_InitForOpenGL(f->window_, f->context_) && ImGui_ImplOpenGL3_Init(gl_is_es() ? "#version 300 es" : "#version 330 core");
     if (!f->imgui_ready_) {
         error = "cannot start the interface drawing on this OpenGL";
         return nullptr;
@@ -132,7 +140,11 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     f->pictures_ = std::make_unique<Pictures>(options.assets_dir + "/pictures", warn);
     f->mixer_ = std::make_unique<Mixer>(options.assets_dir + "/clips", warn);
     if (std::string audio_error; !f->mixer_->open(audio_error)) f->warn(audio_error);
+#ifdef __EMSCRIPTEN__
+    f->voice_ = std::make_unique<BrowserVoice>();
+#else
     f->voice_ = std::make_unique<EspeakVoice>(*f->mixer_, warn);
+#endif
     f->input_ = std::make_unique<PointerInput>([raw = f.get()] {
         if (raw->hooks_.back) raw->hooks_.back();
     });
@@ -167,7 +179,11 @@ void Frontend::warn(const std::string& message) {
 }
 
 void Frontend::install(eng::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    engine.add_system(std::make_unique<BrowserSpeech>(*voice_));
+#else
     engine.add_system(std::make_unique<DesktopSpeech>(*voice_, *mixer_));
+#endif
     engine.input().set_screen_size({reference_width, reference_height});
     vibrations_seen_ = engine.device().vibrations();
     urls_seen_ = engine.device().opened_urls().size();

@@ -13,7 +13,11 @@
 
 #include "front/canvas.h"
 #include "front/mixer.h"
+#ifdef __EMSCRIPTEN__
+#include "front/browser/browser_speech.h"
+#else
 #include "front/speech.h"
+#endif
 #include "platform/engine/engine.h"
 
 struct SDL_Window;
@@ -81,7 +85,12 @@ public:
     Canvas canvas() const { return canvas_; }
     SDL_Window* window() const { return window_; }
     Mixer& mixer() { return *mixer_; }
-    EspeakVoice& voice() { return *voice_; }
+#ifdef __EMSCRIPTEN__
+    using Voice = BrowserVoice;
+#else
+    using Voice = EspeakVoice;
+#endif
+    Voice& voice() { return *voice_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
     // The context's version and renderer, as the driver names them.
     const std::string& gl_description() const { return gl_description_; }
@@ -101,7 +110,7 @@ private:
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<PointerInput> input_;
     std::unique_ptr<Mixer> mixer_;
-    std::unique_ptr<EspeakVoice> voice_;
+    std::unique_ptr<Voice> voice_;
     Canvas canvas_;
     std::uint64_t last_counter_ = 0;
     int vibrations_seen_ = 0;

@@ -1,12 +1,12 @@
-// The OpenGL 3.3 renderer: one vertex array per primitive, one shader with a sun, ambient light and
+// The OpenGL 3.3 / ES 3.0 renderer: one vertex array per primitive, one shader with a sun, ambient light and
 // linear fog, and an instance buffer filled per batch of equal primitive, picture and blending.
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
+#include "front/gl.h"
 #include "front/renderer.h"
 
 namespace front {
@@ -100,8 +100,7 @@ MeshData cylinder(int segments) {
     return m;
 }
 
-const char* vertex_source = R"(#version 330 core
-layout(location = 0) in vec3 position;
+const char* vertex_source = R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec4 model0;
@@ -128,8 +127,7 @@ void main() {
 }
 )";
 
-const char* fragment_source = R"(#version 330 core
-in vec3 world_normal;
+const char* fragment_source = R"(in vec3 world_normal;
 in vec3 world_position;
 in vec2 texture_uv;
 in vec4 tint;
@@ -162,7 +160,8 @@ void main() {
 
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {glsl_prelude(), source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. As root it runs apt-get; otherwise it prints the one
+# Installs the Debian packages the build needs (with "web", also those of the browser build). As root it runs apt-get; otherwise it prints the one
 # command to run and fails, so a missing library never turns into a confusing compiler error.
 set -euo pipefail
 packages=(
@@ -11,6 +11,10 @@ packages=(
   libsdl2-dev libimgui-dev libgl-dev libepoxy-dev libstb-dev fonts-dejavu-core libespeak-ng-dev espeak-ng-data
   xvfb xauth libgl1-mesa-dri
 )
+# tools/web and the browser tests (tools/deps.sh web): the compiler, Debian's sources of the libraries
+# (dpkg-dev unpacks them, tcl makes SQLite's amalgamation) and the browser that plays the page.
+web_packages=(emscripten dpkg-dev tcl chromium python3-websocket)
+[ "${1:-}" = web ] && packages+=("${web_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
