@@ -6,6 +6,7 @@
 #include "app/build_settings.h"
 #include "app/check_levels.h"
 #include "app/content.h"
+#include "engine/navigation/nav_bake.h"
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
 #include "game/menus/menu_wiring.h"
@@ -45,6 +46,8 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
         const std::string file = scenes + "/" + name + ".json";
         auto prepared = eng::prepare_scene_file(engine, file, problems);
         if (!prepared) continue;
+        auto navigation = eng::nav_bake_problems(engine, file);
+        problems.insert(problems.end(), navigation.begin(), navigation.end());
         // Mistakes that only show once the scene's references are live: built into an engine of its own.
         eng::Engine built;
         eng::load_content(built, assets_dir);
@@ -83,6 +86,26 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
                                    std::to_string(at - list.begin()));
         }
     return problems;
+}
+
+int bake_navigation(const std::string& assets_dir, std::ostream& out) {
+    eng::Engine engine;
+    std::vector<std::string> problems = install_content(engine, assets_dir);
+    const std::string scenes = scenes_dir(assets_dir);
+    int baked = 0, meshes_baked = 0;
+    for (auto& name : json_files(scenes)) {
+        int meshes = 0;
+        if (!eng::bake_scene_navigation(engine, scenes + "/" + name + ".json", problems, meshes)) continue;
+        if (meshes > 0) {
+            out << eng::nav_bake_path(scenes + "/" + name + ".json") << ": " << meshes << " meshes\n";
+            ++baked;
+            meshes_baked += meshes;
+        }
+    }
+    for (auto& p : problems) out << p << '\n';
+    out << "navigation bake of " << scenes << ": " << baked << " scenes, " << meshes_baked << " meshes, "
+        << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
+    return problems.empty() ? 0 : 1;
 }
 
 int check_content(const std::string& assets_dir, std::ostream& out) {

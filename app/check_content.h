@@ -1,6 +1,7 @@
 #pragma once
 // game --check-content: checks the build settings and every asset, template and scene file without
-// running the game, so content authors can validate their work. Prints one line per problem.
+// running the game, so content authors can validate their work (a navigation bake that no longer
+// matches its scene among them). Prints one line per problem.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,5 +13,9 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir);
 
 // Prints the problems and a summary line; returns the process exit code (0 when all is well).
 int check_content(const std::string& assets_dir, std::ostream& out);
+
+// game --bake-navigation: builds the navigation meshes of every scene under assets_dir and writes them
+// beside it (<scene>.nav); prints each bake, each problem and a summary line; returns the exit code.
+int bake_navigation(const std::string& assets_dir, std::ostream& out);
 
 }  // namespace app

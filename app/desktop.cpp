@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/pilot.h"
 #include "app/session.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/store_location.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "platform/engine/component_type.h"
@@ -59,13 +60,13 @@ int run_desktop(const Options& options) {
     auto window = front::Frontend::open(fo, error);
     if (!window) {
         std::cerr << "game: " << error << '\n';
-        return 1;
+        return 2;
     }
     std::cerr << "front: " << window->gl_description() << '\n';
     auto session = Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
     if (!session) {
         std::cerr << "game: " << error << '\n';
-        return 1;
+        return 2;
     }
     eng::Engine& e = session->engine();
     window->set_hooks(desktop_hooks(e));
@@ -78,9 +79,17 @@ int run_desktop(const Options& options) {
     else if (!options.screenshot.empty()) frames = 1;
     const double until = options.seconds ? *options.seconds : -1;
     front::Capture capture;
-    for (long long n = 0; frames < 0 || n < frames; ++n) {
-        const bool last = frames >= 0 && n + 1 == frames;
+    // --autoplay in the window: the whole game played through its buttons, on the real-time clock.
+    std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
+    long long ran = 0;
+    while (frames < 0 || ran < frames) {
+        const bool last = frames >= 0 && ran + 1 == frames;
+        if (pilot) {
+            if (pilot->finished()) break;
+            pilot->act();
+        }
         const bool keep = window->frame(e, -1, last && !options.screenshot.empty() ? &capture : nullptr);
+        ++ran;
         if (!keep || (until >= 0 && e.real_time() >= until)) break;
     }
     if (!options.screenshot.empty()) {
@@ -94,8 +103,12 @@ int run_desktop(const Options& options) {
         }
         std::cout << "screenshot saved to " << options.screenshot << '\n';
     }
-    std::cout << "desktop run: " << e.clock().frame << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
+    std::cout << "desktop run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
               << "\"\n";
+    if (pilot) {
+        pilot->print_summary(std::cout);
+        return pilot->complete() ? 0 : 1;
+    }
     return 0;
 }
 

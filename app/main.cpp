@@ -10,13 +10,18 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "game: " << error << '\n' << app::usage();
+        std::cerr << "game: " << error << " (game --help lists the options)\n";
         return 2;
     }
     if (options->help) {
         std::cout << app::usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << app::version_text() << '\n';
+        return 0;
+    }
+    if (options->print_settings) return app::print_settings(*options);
     if (!options->drive.empty()) return app::driver::run_driven(*options);
     if (!options->headless) return app::run_desktop(*options);
     return app::run_headless(*options);

@@ -136,8 +136,12 @@ bool Pilot::complete() const {
 void Pilot::print_summary(std::ostream& out) const {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
     auto& prefs = engine_.prefs();
-    out << "mission: " << won_.size() << " of " << (level_count_ < 0 ? 0 : level_count_) << " levels won, " << lost_
-        << " lost, " << kills_ << " kills\n"
+    // The level count is read in the level scene: before the first level it is not known.
+    const bool counted = level_count_ >= 0;
+    out << "mission: ";
+    if (counted) out << won_.size() << " of " << level_count_ << " levels won, ";
+    else out << "no level reached, ";
+    out << lost_ << " lost, " << kills_ << " kills\n"
         << "saved progress: TotalCash " << prefs.get_int("TotalCash") << ", TotalLevels " << prefs.get_int("TotalLevels")
         << ", unLockLevels " << prefs.get_int("unLockLevels") << ", SelectedLevel " << prefs.get_int("SelectedLevel")
         << '\n'
@@ -147,6 +151,9 @@ void Pilot::print_summary(std::ostream& out) const {
     if (complete())
         out << "mission complete: every level won; TotalLevels " << level_count_ << " is the level count; TotalCash "
             << expected_cash_ << " is the rewards won\n";
+    else if (!counted)
+        out << "mission incomplete: no level was reached; TotalLevels " << prefs.get_int("TotalLevels") << ", TotalCash "
+            << prefs.get_int("TotalCash") << '\n';
     else
         out << "mission incomplete: " << won_.size() << " of " << level_count_ << " levels won; TotalLevels "
             << prefs.get_int("TotalLevels") << " (levels " << level_count_ << "), TotalCash " << prefs.get_int("TotalCash")

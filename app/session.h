@@ -4,6 +4,7 @@
 // all start the game through this.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/build_settings.h"
@@ -26,12 +27,30 @@ public:
     eng::Engine& engine() { return *engine_; }
     kits::SandboxAdNetworks& ads() { return *ads_; }
     const BuildSettings& settings() const { return settings_; }
+    // Prints a log line to standard error when it is at or above the run's --log-level.
+    void print(const eng::LogLine& line) const;
 
 private:
     std::unique_ptr<eng::Engine> engine_;
+    eng::LogLevel log_level_ = eng::LogLevel::Info;
     std::unique_ptr<kits::SandboxAdNetworks> ads_;  // made after the engine, gone before it
     BuildSettings settings_;
 };
+
+// The build settings a run with these options uses: the file of the asset folder, then the environment's
+// and the command line's overrides. Returns nothing, with error set, when they cannot be read or applied.
+std::optional<BuildSettings> load_settings(const Options& options, std::string& error);
+
+// --settings: prints the build settings in effect, one key a line (secrets only as set or not).
+// Returns the process exit code.
+int print_settings(const Options& options);
+
+class Pilot;
+
+// Plays a session without a window as run_headless does: frames of the options' frame time until their
+// frame or time limit, a quit, or the end of the pilot's mission (when given, it acts before each frame;
+// headless sessions keep their background loads in step with the frames). Returns the frames played.
+long long play_headless(Session& session, const Options& options, Pilot* pilot);
 
 // Runs the game without a window until the frame or time limit of the options; prints the log to
 // stderr as it goes and a summary at the end. Returns the process exit code.

@@ -1,5 +1,5 @@
 // Latency of durable preference writes to a real file, and of cached reads.
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -2,8 +2,8 @@
 // game's real clock (no lockstep): the longest frame (target: none over 8 ms) and the time from the
 // load's start to the level's first frame, for the shipped level and for a large generated one (a
 // 300 x 300 ground with 400 obstacles and 40 soldiers, whose navigation mesh takes tens of ms).
-// (2) The whole mission headless, launch to the last win (or the hour of game time the autoplay
-// allows), on one core: game time over wall time (target: at least 20 times real time).
+// (2) The whole mission headless as `game --headless --autoplay` plays it, launch to the last win, on
+// one core: game time over wall time (target: at least 800 times real time).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/pilot.h"
@@ -119,24 +120,31 @@ void BM_BackgroundLoadOfALargeLevel(benchmark::State& state) { background_load(s
 BENCHMARK(BM_BackgroundLoadOfTheShippedLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BackgroundLoadOfALargeLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// As `game --headless --autoplay` plays: the same session start, pilot and frame loop, the loads kept
+// in step with the frames. A run that does not win the whole mission fails the benchmark.
 void BM_WholeMissionHeadless(benchmark::State& state) {
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof(one), &one);  // the loading worker shares the one core
+    app::Options options;
+    options.headless = options.autoplay = true;
     double simulated = 0, wall = 0, won = 0;
     for (auto _ : state) {
         auto session = start_session(true);
         eng::Engine& e = session->engine();
         app::Pilot pilot(e);
         const auto t0 = Clock::now();
-        for (int i = 0; i < 3600 * 60 && !pilot.finished(); ++i) {
-            pilot.act();
-            e.advance(1.0f / 60);
-        }
+        app::play_headless(*session, options, &pilot);
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         simulated += e.time();
         won += pilot.levels_won();
+        if (!pilot.complete()) {
+            std::ostringstream summary;
+            pilot.print_summary(summary);
+            state.SkipWithError(("the mission was not won: " + summary.str()).c_str());
+            break;
+        }
     }
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;

@@ -9,6 +9,7 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)  # the command line
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 # Recast/Detour ships no CMake or pkg-config files.

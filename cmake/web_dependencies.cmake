@@ -26,3 +26,9 @@ add_compile_options(-pthread -fexceptions)
 # clang 14 warns that <experimental/coroutine>, the one its libc++ has, will go (platform/engine/portable.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions)
+
+# CLI11 is headers only: Debian's copy, placed where the browser build looks (its compiler must not see
+# the rest of /usr/include).
+file(COPY /usr/include/CLI DESTINATION ${CMAKE_BINARY_DIR}/header_only)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/header_only)

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/internals.h"
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
 
 namespace eng {
 

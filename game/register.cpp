@@ -5,7 +5,6 @@
 #include "game/extras/register.h"
 #include "game/menus/register.h"
 #include "game/cutscenes/register.h"
-#include "game/menus/scene_flow.h"
 #include "game/mission/register.h"
 
 namespace game {
@@ -16,7 +15,6 @@ void register_game_components() {
     register_ads_components();
     register_extras_components();
     register_menus_components();
-    register_scene_flow_components();
     register_cutscene_components();
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (with "web", also those of the browser build). As root it runs apt-get; otherwise it prints the one
-# command to run and fails, so a missing library never turns into a confusing compiler error.
+# Installs the Debian packages the build needs (tools/deps.sh web: also those of the browser build). As
+# root it runs apt-get; otherwise it prints the one command to run and fails, so a missing library never
+# turns into a confusing compiler error.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   libsdl2-dev libimgui-dev libgl-dev libepoxy-dev libstb-dev fonts-dejavu-core libespeak-ng-dev espeak-ng-data

@@ -17,11 +17,6 @@ constexpr std::size_t max_line = 1 << 20;
 // Keys any command may carry.
 constexpr const char* common_keys[] = {"cmd", "id", "expect", "expect_error"};
 
-void print(const eng::LogLine& l) {
-    static const char* prefix[] = {"", "warning: ", "error: "};
-    std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
-}
-
 template <class Lines>
 void keep_bounded(Lines& lines, const eng::LogLine& l, std::size_t& dropped) {
     if (lines.size() >= DriverState::max_unread_log) {
@@ -56,12 +51,14 @@ Driver::Driver(Session& session, float frame_time) : session_(session) {
         std::size_t ignored = 0;
         keep_bounded(state_.command_log, l, ignored);
         if (state_.log_to_answers) return;
-        print(l);
+        session_.print(l);
         keep_bounded(state_.unread_log, l, state_.dropped_log);
     });
 }
 
-Driver::~Driver() { session_.engine().log().set_sink(print); }
+Driver::~Driver() {
+    session_.engine().log().set_sink([&session = session_](const eng::LogLine& l) { session.print(l); });
+}
 
 eng::Value Driver::run(const eng::Value& command) {
     if (!command.is_map()) throw CommandError("a command is a JSON object, e.g. {\"cmd\": \"clocks\"}");

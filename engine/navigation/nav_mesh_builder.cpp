@@ -179,29 +179,29 @@ rcConfig make_config(const NavGeometry& geometry, const NavBuildSettings& s) {
     return cfg;
 }
 
-// Packs Recast's polygons and height detail into a Detour mesh; nullptr with error on failure.
-NavMeshPtr pack_mesh(const rcPolyMesh& poly, const rcPolyMeshDetail& detail, const NavBuildSettings& s,
-                     const rcConfig& cfg, std::string& error) {
+}  // namespace
+
+NavMeshPtr make_nav_mesh(const NavPolyData& polys, std::string& error) {
     dtNavMeshCreateParams params{};
-    params.verts = poly.verts;
-    params.vertCount = poly.nverts;
-    params.polys = poly.polys;
-    params.polyAreas = poly.areas;
-    params.polyFlags = poly.flags;
-    params.polyCount = poly.npolys;
-    params.nvp = poly.nvp;
-    params.detailMeshes = detail.meshes;
-    params.detailVerts = detail.verts;
-    params.detailVertsCount = detail.nverts;
-    params.detailTris = detail.tris;
-    params.detailTriCount = detail.ntris;
-    params.walkableHeight = s.agent_height;
-    params.walkableRadius = s.agent_radius;
-    params.walkableClimb = s.max_climb;
-    std::memcpy(params.bmin, poly.bmin, sizeof(params.bmin));
-    std::memcpy(params.bmax, poly.bmax, sizeof(params.bmax));
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
+    params.verts = polys.verts.data();
+    params.vertCount = static_cast<int>(polys.verts.size() / 3);
+    params.polys = polys.polys.data();
+    params.polyAreas = polys.areas.data();
+    params.polyFlags = polys.flags.data();
+    params.polyCount = polys.polygon_count();
+    params.nvp = NavPolyData::verts_per_poly;
+    params.detailMeshes = polys.detail_meshes.data();
+    params.detailVerts = polys.detail_verts.data();
+    params.detailVertsCount = static_cast<int>(polys.detail_verts.size() / 3);
+    params.detailTris = polys.detail_tris.data();
+    params.detailTriCount = static_cast<int>(polys.detail_tris.size() / 4);
+    params.walkableHeight = polys.walkable_height;
+    params.walkableRadius = polys.walkable_radius;
+    params.walkableClimb = polys.walkable_climb;
+    std::copy(polys.bmin.begin(), polys.bmin.end(), params.bmin);
+    std::copy(polys.bmax.begin(), polys.bmax.end(), params.bmax);
+    params.cs = polys.cell_size;
+    params.ch = polys.cell_height;
     params.buildBvTree = true;
 
     unsigned char* data = nullptr;
@@ -224,12 +224,19 @@ NavMeshPtr pack_mesh(const rcPolyMesh& poly, const rcPolyMeshDetail& detail, con
     return mesh;
 }
 
-}  // namespace
-
 NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s, int& polygon_count,
                           std::string& error) {
     polygon_count = 0;
-    if (geometry.surfaces.empty()) return nullptr;
+    NavPolyData polys;
+    if (!build_nav_polys(geometry, s, polys, error)) return nullptr;
+    NavMeshPtr mesh = make_nav_mesh(polys, error);
+    if (mesh) polygon_count = polys.polygon_count();
+    return mesh;
+}
+
+bool build_nav_polys(const NavGeometry& geometry, const NavBuildSettings& s, NavPolyData& out, std::string& error) {
+    out = {};
+    if (geometry.surfaces.empty()) return false;
 
     std::vector<float> verts;
     std::vector<int> tris;
@@ -244,13 +251,13 @@ NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s
         (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
         error = "level too large for the cell size (" + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                 " cells, " + std::to_string(cfg.bmax[1] - cfg.bmin[1]) + " units high)";
-        return nullptr;
+        return false;
     }
 
     BuildContext ctx;
     auto fail = [&](const char* step) {
         error = std::string(step) + (ctx.errors.empty() ? "" : ": " + ctx.errors);
-        return nullptr;
+        return false;
     };
 
     Heightfield solid(rcAllocHeightfield());
@@ -300,17 +307,30 @@ NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s
         return fail("cannot build the height detail");
     chf.reset();
 
-    if (poly->npolys == 0) return nullptr;  // everything eroded away: nothing to walk on
+    if (poly->npolys == 0) return false;  // everything eroded away: nothing to walk on
     if (poly->nverts >= 0xFFFF) return fail("too many mesh vertices for one tile");
     for (int i = 0; i < poly->npolys; ++i) {
         const int area = poly->areas[i] - 1;  // back from Recast's 1..32
         poly->areas[i] = static_cast<unsigned char>(area);
         poly->flags[i] = nav_area_flag(area);
     }
-
-    NavMeshPtr mesh = pack_mesh(*poly, *detail, s, cfg, error);
-    if (mesh) polygon_count = poly->npolys;
-    return mesh;
+    static_assert(NavPolyData::verts_per_poly == DT_VERTS_PER_POLYGON);
+    const auto np = static_cast<std::size_t>(poly->npolys);
+    out.verts.assign(poly->verts, poly->verts + 3 * static_cast<std::size_t>(poly->nverts));
+    out.polys.assign(poly->polys, poly->polys + 2 * NavPolyData::verts_per_poly * np);
+    out.flags.assign(poly->flags, poly->flags + np);
+    out.areas.assign(poly->areas, poly->areas + np);
+    out.detail_meshes.assign(detail->meshes, detail->meshes + 4 * static_cast<std::size_t>(detail->nmeshes));
+    out.detail_verts.assign(detail->verts, detail->verts + 3 * static_cast<std::size_t>(detail->nverts));
+    out.detail_tris.assign(detail->tris, detail->tris + 4 * static_cast<std::size_t>(detail->ntris));
+    std::copy(poly->bmin, poly->bmin + 3, out.bmin.begin());
+    std::copy(poly->bmax, poly->bmax + 3, out.bmax.begin());
+    out.cell_size = cfg.cs;
+    out.cell_height = cfg.ch;
+    out.walkable_height = s.agent_height;
+    out.walkable_radius = s.agent_radius;
+    out.walkable_climb = s.max_climb;
+    return true;
 }
 
 }  // namespace eng

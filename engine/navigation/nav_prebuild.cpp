@@ -1,63 +1,65 @@
-// The navigation mesh of a scene being loaded in the background, built on the loading worker from the
-// scene's checked stand-ins. Scenes often switch one of their parts on as they start (the level scene
-// shows the chosen level's part), so besides the scene as authored a mesh is built for each inactive
-// part holding walkable ground switched on. The live navigation takes the one built from exactly its
-// input at its next rebuild; when none matches (objects kept across loads, build settings changed
-// since, more than one part switched on) it builds afresh.
-#include <unordered_set>
+// The navigation meshes of a scene being loaded in the background, made ready on the loading worker
+// from the scene's checked stand-ins. Baked meshes (nav_bake.h) are read and checked for every
+// variant the scene can need; of what is not baked only the scene as authored is built ahead, since
+// which part its start switches on (if any) is known only once it runs: that part's mesh is built when
+// it is switched on. The live navigation takes the mesh whose input hash matches at each rebuild.
+#include <filesystem>
 
+#include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_impl.h"
+#include "engine/scene/json_value.h"
 
 namespace eng {
 
 namespace {
-// At most this many variants are built ahead, so a scene of many parts cannot hold the worker long.
-constexpr std::size_t max_variants = 16;
 
-// Active up the tree, counting switched_on as active.
-bool active_with(const Object& o, const Object* switched_on) {
-    for (const Object* p = &o; p; p = p->parent())
-        if (!p->active_self() && p != switched_on) return false;
-    return true;
-}
+struct ReadyMeshes {
+    std::vector<PreparedNavMesh> meshes;
+    std::string bake_file;   // set when the scene has a bake that could be read
+    std::string refusal;     // why a bake that is there was not used
+};
 
-bool has_ground(const Object& o) { return !o.get_components<NavSurface>().empty(); }
-
-PrebuiltNavMesh build_variant(const std::vector<const Object*>& objects, const Object* switched_on) {
-    std::vector<NavSurface*> surfaces;
-    std::vector<NavObstacle*> obstacles;
-    for (const Object* o : objects) {
-        if (!active_with(*o, switched_on)) continue;
-        for (auto* s : o->get_components<NavSurface>()) surfaces.push_back(s);
-        for (auto* b : o->get_components<NavObstacle>()) obstacles.push_back(b);
+std::function<void(Engine&)> prepare_navigation(const std::string& scene_file, const std::vector<const Object*>& objects) {
+    auto ready = std::make_shared<ReadyMeshes>();
+    const std::vector<NavVariant> variants = nav_variants(objects);
+    std::vector<NavBakeEntry> baked;
+    const std::string bake = nav_bake_path(scene_file);
+    std::error_code ec;
+    if (!variants.empty() && std::filesystem::exists(bake, ec)) {
+        std::string error;
+        auto bytes = read_text_file(bake, error);
+        std::optional<std::vector<NavBakeEntry>> entries;
+        if (bytes) entries = decode_nav_bake(*bytes, error);
+        if (entries) {
+            baked = std::move(*entries);
+            ready->bake_file = bake;
+        } else {
+            ready->refusal = "navigation bake \"" + bake + "\" refused: " + error + "; its meshes are built instead";
+        }
     }
-    PrebuiltNavMesh ahead;
-    if (surfaces.empty()) return ahead;
-    // Left-out boxes are reported by the live rebuild, on the main thread.
-    ahead.geometry = collect_nav_geometry(surfaces, obstacles, [](const std::string&) {});
-    std::string error;
-    ahead.mesh = build_nav_mesh(ahead.geometry, ahead.settings, ahead.polygons, error);
-    return ahead;
+    const NavBuildSettings settings;  // what the live navigation builds with unless told otherwise
+    for (const NavVariant& v : variants) {
+        PreparedNavMesh mesh{nav_input_hash(v.geometry, settings), nullptr, nullptr, 0};
+        for (NavBakeEntry& e : baked)
+            if (e.input_hash == mesh.input_hash && !mesh.baked)
+                mesh.baked = std::make_shared<const NavPolyData>(std::move(e.polys));
+        if (!mesh.baked && v.part.empty()) {
+            std::string error;  // a failed build is built and reported again by the live rebuild
+            mesh.built = build_nav_mesh(v.geometry, settings, mesh.polygons, error);
+        }
+        if (mesh.baked || mesh.built) ready->meshes.push_back(std::move(mesh));
+    }
+    return [ready](Engine& engine) {
+        // A scene without ground leaves a navigation it does not use alone, but not what an earlier one left.
+        Navigation* nav = ready->meshes.empty() && ready->refusal.empty() ? engine.system<Navigation>() : &navigation(engine);
+        if (!nav) return;
+        auto& impl = nav->impl();
+        impl.prepared = std::move(ready->meshes);
+        impl.bake_file = ready->bake_file;
+        if (!ready->refusal.empty()) engine.log().warning(ready->refusal);
+    };
 }
 
-std::function<void(Engine&)> prepare_navigation(const std::vector<const Object*>& objects) {
-    // Parts that could be switched on: inactive themselves under active parents, with ground below.
-    std::unordered_set<const Object*> above_ground;
-    for (const Object* o : objects)
-        if (has_ground(*o))
-            for (const Object* p = o; p && above_ground.insert(p).second; p = p->parent()) {}
-    std::vector<const Object*> parts;
-    for (const Object* o : objects)
-        if (!o->active_self() && above_ground.count(o) && (!o->parent() || active_with(*o->parent(), nullptr)) &&
-            parts.size() < max_variants)
-            parts.push_back(o);
-    auto ahead = std::make_shared<std::vector<PrebuiltNavMesh>>();
-    if (auto as_authored = build_variant(objects, nullptr); as_authored.mesh) ahead->push_back(std::move(as_authored));
-    for (const Object* part : parts)
-        if (auto variant = build_variant(objects, part); variant.mesh) ahead->push_back(std::move(variant));
-    if (ahead->empty()) return {};
-    return [ahead](Engine& engine) { navigation(engine).impl().prebuilt = std::move(*ahead); };
-}
 }  // namespace
 
 void register_navigation_preparer() {

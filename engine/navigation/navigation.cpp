@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_impl.h"
 
 namespace eng {
@@ -99,16 +100,34 @@ void Navigation::Impl::rebuild() {
     int polygon_count = 0;
     std::string error;
     NavMeshPtr built;
-    bool ahead_used = false;
-    // A mesh built ahead for the scene being loaded is used when it was built from exactly this input.
-    for (PrebuiltNavMesh& ahead : prebuilt)
-        if (!ahead_used && ahead.geometry == geometry && ahead.settings == settings) {
-            built = std::move(ahead.mesh);
-            polygon_count = ahead.polygons;
-            ahead_used = true;
+    // What the scene's load made ready for exactly this input is used instead of a build.
+    bool ready_used = false, from_bake = false;
+    std::string note;
+    if (!prepared.empty() && !geometry.surfaces.empty()) {
+        const std::uint64_t hash = nav_input_hash(geometry, settings);
+        for (PreparedNavMesh& ready : prepared) {
+            if (ready.input_hash != hash || (!ready.built && !ready.baked)) continue;
+            ready_used = true;
+            if (ready.built) {
+                built = std::move(ready.built);
+                polygon_count = ready.polygons;
+                note = " (while the scene loaded)";
+            } else {
+                from_bake = true;
+                polygon_count = ready.baked->polygon_count();
+                if (polygon_count > 0) built = make_nav_mesh(*ready.baked, error);
+            }
+            break;
         }
-    prebuilt.clear();
-    if (!ahead_used) built = build_nav_mesh(geometry, settings, polygon_count, error);
+    }
+    if (!ready_used) {
+        built = build_nav_mesh(geometry, settings, polygon_count, error);
+        // Said once per scene: later rebuilds (a door obstacle gone) are not expected to be baked.
+        if (!bake_file.empty() && !geometry.surfaces.empty()) {
+            note = " (its bake \"" + bake_file + "\" has no mesh for this input)";
+            bake_file.clear();
+        }
+    }
     if (!built && !error.empty()) {
         engine.log().error("navigation mesh not rebuilt, the previous one stays: " + error);
         return;
@@ -136,8 +155,8 @@ void Navigation::Impl::rebuild() {
         polygons = 0;
         return;
     }
-    engine.log().info("navigation mesh built: " + std::to_string(polygons) + " polygons" +
-                      (ahead_used ? " (while the scene loaded)" : ""));
+    engine.log().info(std::string(from_bake ? "navigation mesh read from its bake: " : "navigation mesh built: ") +
+                      std::to_string(polygons) + " polygons" + note);
 }
 
 void Navigation::Impl::ensure_ready() {

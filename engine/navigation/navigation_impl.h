@@ -54,11 +54,12 @@ struct NavAgentState {
     float remaining = 0;
 };
 
-// A mesh built on a worker thread ahead of a scene load, with the input it was built from.
-struct PrebuiltNavMesh {
-    NavGeometry geometry;
-    NavBuildSettings settings;
-    NavMeshPtr mesh;
+// A mesh made ready for a scene by its load, under the hash of the input it is for: baked polygons
+// (made into a mesh when the scene's input first matches them), or a mesh built on the loading worker.
+struct PreparedNavMesh {
+    std::uint64_t input_hash = 0;
+    std::shared_ptr<const NavPolyData> baked;
+    NavMeshPtr built;
     int polygons = 0;
 };
 
@@ -82,7 +83,10 @@ struct Navigation::Impl {
     std::vector<std::uint32_t> filter_masks;         // area mask of each crowd filter slot
     bool placements_pending = false;
     unsigned crowd_updates = 0;  // frames the crowd has moved, for work spread over frames
-    std::vector<PrebuiltNavMesh> prebuilt;  // built ahead of a load; the next rebuild takes one or drops them
+    // Made ready by the last background load, for as long as its scene runs: rebuilds take the one
+    // whose hash matches their input (a built one only once).
+    std::vector<PreparedNavMesh> prepared;
+    std::string bake_file;  // the bake those came from, when the scene has one
 
     // --- mesh (navigation.cpp)
     void ensure_ready();

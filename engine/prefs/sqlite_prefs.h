@@ -7,41 +7,24 @@
 // read-only, locked by another process) the change stays in the cache and is written with the next
 // write or by retry_pending; one log line says so, and one more when it is saved. A write the file
 // refuses for good (a constraint of its own) is dropped and the cache goes back to what is on disk.
+// The file and its SQL are PrefsFile's; open_prefs decides what becomes of a file that can't be used.
+#include "engine/prefs/prefs_file.h"
 #include "platform/engine/prefs.h"
 
 #include <chrono>
-#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <variant>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace eng {
 
 using PrefsLog = std::function<void(const std::string&)>;
 
-// Largest key and value the store takes; bigger ones are refused with a log line, and rows over them
-// in a file are skipped when it is read.
-inline constexpr std::size_t max_prefs_key_bytes = 1024;
-inline constexpr std::size_t max_prefs_value_bytes = 1 << 20;  // 1 MiB
-
-// Marks a file as this game's store ("MSHP"); a database with another mark or other tables is refused.
-inline constexpr int prefs_application_id = 0x4d534850;
-
 class SqlitePrefs final : public Prefs {
 public:
-    enum class Problem {
-        unavailable,  // may pass (I/O, full, read-only, locked, missing folder): keep the file, retry
-        corrupt,      // SQLite reports it damaged and it fails its integrity check: may be set aside
-        foreign,      // another application's database: never written
-    };
+    using Problem = PrefsFile::Problem;
     struct OpenFailure {
         std::string reason;
         Problem problem = Problem::unavailable;
@@ -82,25 +65,13 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    // The variant index is the type column on disk: 0 int, 1 float, 2 string.
-    using Value = std::variant<int, float, std::string>;
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
-    // Changes not yet in the file: a key's new value, or nullopt for a deletion; applied after a clear.
-    struct Pending {
-        bool clear = false;
-        std::map<std::string, std::optional<Value>, std::less<>> keys;
-        bool empty() const { return !clear && keys.empty(); }
-    };
+    using Value = PrefsValue;
+    using Cache = PrefsRows;
+    using Pending = PrefsChanges;
 
     SqlitePrefs(std::string path, PrefsLog log);
     std::optional<Problem> connect(Cache& on_disk, std::string& reason);
-    void disconnect();
     bool flush();
-    bool run(sqlite3_stmt* statement);
     void store(std::string_view key, Value value);
     void write_done();
     void hold(const std::string& reason);
@@ -110,31 +81,16 @@ private:
 
     std::string path_;
     PrefsLog log_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* delete_one_ = nullptr;
-    sqlite3_stmt* delete_every_ = nullptr;
+    PrefsFile file_;
     Cache cache_;
     Pending pending_;
     bool keeps_file_ = false;  // has a file to save into (not ":memory:", not refused)
     std::string unsaved_;
-    std::string last_error_;
-    int last_code_ = 0;
     int group_depth_ = 0;
     bool group_refused_ = false;  // a write of the open group was refused: the group is dropped whole
     std::chrono::milliseconds busy_wait_{1000};
     std::chrono::milliseconds retry_every_{2000};
     std::chrono::steady_clock::time_point last_try_{};
 };
-
-// Opens the store at path, never failing, creating its folder when missing. A file SQLite reports as
-// damaged is logged and moved aside to "<path>.corrupt-YYYYMMDD-HHMMSS" before a fresh store takes its
-// place; another application's database is left untouched and the store lives in memory; any other
-// problem keeps the file and retries it (see SqlitePrefs). log gets one line per problem.
-std::unique_ptr<Prefs> open_prefs(const std::string& path, std::function<void(const std::string&)> log);
-
-// $XDG_DATA_HOME/<product>/prefs.sqlite, else $HOME/.local/share/<product>/prefs.sqlite, creating the
-// folder. The product name is reduced to [A-Za-z0-9._-] so it always stays one folder inside.
-std::string default_prefs_path(const std::string& product_name);
 
 }  // namespace eng

@@ -38,7 +38,37 @@ bool valid_scene_name(const std::string& name, std::string& error) {
     return true;
 }
 
+// The scene's own objects among the stand-ins: template copies carry only their overrides here.
+std::vector<const Object*> own_objects(const Tree& tree, const BuiltTree& built) {
+    std::vector<const Object*> objects;
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i)
+        if (!tree.nodes[i].copy_of) objects.push_back(built.objects[i]);
+    return objects;
+}
+
 }  // namespace
+
+bool inspect_scene_file(Engine& engine, const std::string& file,
+                        const std::function<void(const std::vector<const Object*>&)>& inspect,
+                        std::vector<std::string>& problems) {
+    std::string error;
+    auto text = read_text_file(file, error);
+    if (!text) {
+        problems.push_back(file + ": " + error);
+        return false;
+    }
+    auto doc = parse_json(*text, error);
+    if (!doc) {
+        problems.push_back(file + ": not valid JSON: " + error);
+        return false;
+    }
+    const std::size_t before = problems.size();
+    StoreLookup assets(engine.assets());
+    auto tree = read_tree(file, std::move(*doc), TreeForm::Scene, assets, problems);
+    auto field_problems = check_fields(engine, *tree, assets, [&](const BuiltTree& built) { inspect(own_objects(*tree, built)); });
+    problems.insert(problems.end(), field_problems.begin(), field_problems.end());
+    return problems.size() == before;
+}
 
 std::shared_ptr<PreparedScene> prepare_scene(Engine& engine, const std::string& file, std::string_view text,
                                              std::vector<std::string>& problems) {
@@ -107,13 +137,10 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::st
     std::vector<Handover> handovers;
     auto field_problems = check_fields(engine_, *tree, assets, [&](const BuiltTree& built) {
         progress(0.5f);
-        // Template copies carry only their overrides here, so preparers see the scene's own objects.
-        std::vector<const Object*> objects;
-        for (std::size_t i = 0; i < tree->nodes.size(); ++i)
-            if (!tree->nodes[i].copy_of) objects.push_back(built.objects[i]);
+        const std::vector<const Object*> objects = own_objects(*tree, built);
         const auto& list = scene_preparers();
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (auto handover = list[i](objects)) handovers.push_back(std::move(handover));
+            if (auto handover = list[i](file, objects)) handovers.push_back(std::move(handover));
             progress(0.5f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(list.size()));
         }
     });

@@ -2,6 +2,7 @@
 // Scenes read from files <scenes_dir>/<name>.json. A scene is read and every field value checked when
 // its load is requested; a broken scene is refused with one logged message per problem, and the
 // scene that is running carries on.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace eng {
 
 class Engine;
+class Object;
 
 class FileSceneSource final : public SceneSource {
 public:
@@ -35,5 +37,10 @@ std::shared_ptr<PreparedScene> prepare_scene(Engine& engine, const std::string& 
                                              std::vector<std::string>& problems);
 std::shared_ptr<PreparedScene> prepare_scene_file(Engine& engine, const std::string& file,
                                                   std::vector<std::string>& problems);
+// Reads and checks a scene file and shows inspect its objects as checked stand-ins, as scene preparers
+// see them. False, with problems added, when the file cannot be read or is broken.
+bool inspect_scene_file(Engine& engine, const std::string& file,
+                        const std::function<void(const std::vector<const Object*>&)>& inspect,
+                        std::vector<std::string>& problems);
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ads/network_type.h"
+#include "game/ads/ad_networks.h"
 
 namespace eng {
 class Log;

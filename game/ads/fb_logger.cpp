@@ -11,10 +11,7 @@ namespace {
 constexpr const char* intent_class = "android.content.Intent";
 }  // namespace
 
-FbLogger& FbLogger::Instance() {
-    if (!local) local = std::make_unique<FbLogger>();
-    return *local;
-}
+FbLogger& FbLogger::Instance() { return local.get_or_create(); }
 
 void FbLogger::RateUS() {
     if (eng::Engine* e = eng::Engine::current()) open_store_details(e->device().application_id);

@@ -2,8 +2,7 @@
 // The social links: rate the game, see more of it, read the privacy policy, and share it through the
 // Android share sheet. Code reaches the one shared instance through Instance(); buttons call the same
 // operations on an FbLogger placed beside them in the scene.
-#include <memory>
-
+#include "game/ads/process_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
 
@@ -12,7 +11,7 @@ namespace game {
 class FbLogger : public eng::Component {
 public:
     // The shared instance, created on demand.
-    static inline std::unique_ptr<FbLogger> local;
+    static inline ProcessLocal<FbLogger> local;
     static FbLogger& Instance();
 
     // Opens this game's details page on the app store.

@@ -1,14 +1,8 @@
 #include "game/ads/loads_ads.h"
 
+#include "game/ads/ad_networks.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/main_thread.h"
-#include "game/ads/n_applovin.h"
-#include "game/ads/n_chartboost.h"
-#include "game/ads/n_custom_ads.h"
-#include "game/ads/n_facebook_ads.h"
-#include "game/ads/n_ironsorce.h"
-#include "game/ads/n_unity_ads.h"
-#include "game/ads/network_factory.h"
 #include "platform/ad_kits.h"
 
 namespace game {

@@ -3,11 +3,10 @@
 // network to load at once, and on a show request shows the first ready network in the fixed order of
 // preference. Also hears Chartboost's load events and keeps an optional on-screen log.
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "game/ads/network_type.h"
+#include "game/ads/ad_networks.h"
 #include "platform/ads_chartboost.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -19,7 +18,7 @@ class LoadsAds : public eng::Component {
 public:
     // Process-wide order of preference, head first; built once by the first LoadsAds to start and then
     // only walked. Empty until then.
-    static inline std::optional<std::deque<NetworkType>> _NetWorks;
+    static inline ProcessLocal<std::deque<NetworkType>> _NetWorks;
 
     eng::Ref<eng::Text> text;
 

@@ -11,7 +11,7 @@ namespace {
 // and libstdc++ draw differently), so the numbers are made from the raw draws here and a seed plays the
 // same game on every build.
 std::mt19937& generator() {
-    static std::mt19937 g(20240607u);
+    static std::mt19937 g(first_seed);
     return g;
 }
 }  // namespace

@@ -6,6 +6,8 @@
 
 namespace game::combat_random {
 
+// The seed a process starts with.
+inline constexpr unsigned first_seed = 20240607u;
 void reseed(unsigned seed);
 // Uniform in [0, count); 0 when count is not positive.
 int index(int count);

@@ -2,6 +2,7 @@
 
 #include "game/menus/buy_guns.h"
 #include "game/menus/level_slection_manager.h"
+#include "game/menus/loading_screens.h"
 #include "game/menus/locked_levels.h"
 #include "game/menus/player_selection_controller.h"
 #include "game/menus/player_selection_manger.h"
@@ -28,6 +29,9 @@ void register_menus_components() {
     eng::register_type<buyGuns>();
     eng::register_type<SelectGun>();
     eng::register_type<WeaponSelection>();
+    eng::register_type<loding>();
+    eng::register_type<loding1>();
+    eng::register_type<loding2>();
 }
 
 }  // namespace game

@@ -125,6 +125,7 @@ public:
     void set_build_list(std::vector<std::string> scene_names) { build_list_ = std::move(scene_names); }
     const std::vector<std::string>& build_list() const { return build_list_; }
     void set_scene_source(std::shared_ptr<SceneSource> source) { scene_source_ = std::move(source); }
+    const std::shared_ptr<SceneSource>& scene_source() const { return scene_source_; }
     // Replaces every loaded scene (but objects kept across loads) at the end of this frame. An unknown
     // name or position, or a scene that cannot be read, is logged and the current scene keeps running.
     bool load_scene(std::string_view name);

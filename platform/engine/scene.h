@@ -41,9 +41,11 @@ public:
 
 // Work an engine system does ahead of a background load, on a worker thread: it gets the new scene's
 // objects as checked stand-ins (fields set, no lifecycle calls, not in the engine; read them, do not
-// keep them) and returns what to hand to the engine once the scene is built, on the main thread (or an
-// empty function). It must not touch the engine. The navigation mesh build is done this way.
-using ScenePreparer = std::function<std::function<void(Engine&)>(const std::vector<const Object*>& objects)>;
+// keep them), with the scene's file (data kept beside it can be read), and returns what to hand to the
+// engine once the scene is built, on the main thread (or an empty function). It must not touch the
+// engine. The navigation meshes are read from their bake or built this way.
+using ScenePreparer = std::function<std::function<void(Engine&)>(const std::string& scene_file,
+                                                                 const std::vector<const Object*>& objects)>;
 // Adds a preparer for every engine; call while registering components, before any load starts.
 void add_scene_preparer(ScenePreparer preparer);
 const std::vector<ScenePreparer>& scene_preparers();

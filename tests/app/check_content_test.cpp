@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -235,6 +236,49 @@ TEST(CheckContent, MissionDataCopiesThatDifferAreReported) {
     const std::string line = d + "/scenes/RuinsGame.json: GameData on \"Data\": its missions differ from those of " + d +
                              "/scenes/MainMenu.json";
     EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+}
+
+// A committed navigation bake must match its scene, so nobody ships a level whose meshes are built
+// at every load (or, worse, an old bake that a load would refuse).
+TEST(CheckContent, NavigationBakesThatDoNotMatchTheirScenesAreReported) {
+    const ContentFolder content("check_content_bakes_test");
+    const std::string d = content.dir().string();
+    for (const char* scene : {"Startup", "Loading 1", "CutScene", "MainMenu"})
+        content.write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    content.write("assets.json", "{}");
+    auto level = [&](const char* ground_x) {
+        content.write("scenes/RuinsGame.json", (std::string(R"({"objects": [{"name": "Levels", "children": [
+          {"name": "L0", "active": false, "children": [{"name": "Ground", "position": [)") + ground_x +
+                                                R"(, -0.5, 0], "components": [{"type": "NavSurface", "fields": {"size": [20, 1, 20]}}]}]}]}]})")
+                                                   .c_str());
+    };
+    const std::string bake = d + "/scenes/RuinsGame.nav", again = "; bake it again with tools/game --bake-navigation";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string problem;  // empty: the bakes are in order
+    };
+    const std::vector<Step> steps = {
+        {"not baked", [&] { level("0"); }, bake + ": missing: the scene's navigation is not baked" + again},
+        {"baked", [&] { std::ostringstream out; EXPECT_EQ(app::bake_navigation(d, out), 0) << out.str(); }, ""},
+        {"the ground moved", [&] { level("5"); }, bake + ": stale: no mesh for \"Levels/L0\"" + again},
+        {"baked again", [&] { std::ostringstream out; EXPECT_EQ(app::bake_navigation(d, out), 0) << out.str(); }, ""},
+        {"damaged", [&] { content.write("scenes/RuinsGame.nav", "{}"); }, bake + ": not a navigation bake" + again},
+        {"a bake beside a scene without ground",
+         [&] { content.write("scenes/CutScene.nav", "x"); },
+         d + "/scenes/CutScene.nav: the scene has no walkable ground to bake" + again},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::ostringstream out;
+        app::check_content(d, out);
+        if (step.problem.empty()) {
+            EXPECT_EQ(out.str().find(".nav:"), std::string::npos) << out.str();
+        } else {
+            EXPECT_NE(out.str().find(step.problem + "\n"), std::string::npos) << step.problem << "\nin:\n" << out.str();
+        }
+    }
 }
 
 // The game loads the menu, the level loading screen and the level by build position: a build list that

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
+#include "engine/prefs/prefs_file.h"
 
 namespace driver_test {
 namespace {

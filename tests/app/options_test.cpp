@@ -57,9 +57,41 @@ TEST(Options, ParsesTheWindowOptions) {
     EXPECT_EQ(d->height, 720);
 }
 
-TEST(Options, RejectsBadValuesWithAMessage) {
+TEST(Options, TakesValuesAfterAnEqualsSignAndTheRunsOutputOptions) {
+    std::string error;
+    auto o = app::parse_options({"--headless", "--frames=5", "--scene=Main Menu", "--set=store_host=a=b", "--quiet"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 5);
+    EXPECT_EQ(o->scene, "Main Menu");
+    EXPECT_EQ(o->settings, (app::SettingOverrides{{"store_host", "a=b"}}));
+    EXPECT_EQ(o->log_level, eng::LogLevel::Error);
+
+    const struct {
+        std::vector<std::string> args;
+        eng::LogLevel level;
+        bool help, version, settings;
+    } cases[] = {
+        {{}, eng::LogLevel::Info, false, false, false},
+        {{"--log-level", "warning"}, eng::LogLevel::Warning, false, false, false},
+        {{"--log-level=error"}, eng::LogLevel::Error, false, false, false},
+        {{"-h"}, eng::LogLevel::Info, true, false, false},
+        {{"--version"}, eng::LogLevel::Info, false, true, false},
+        {{"--settings", "--set", "store_host=x"}, eng::LogLevel::Info, false, false, true},
+    };
+    for (const auto& c : cases) {
+        auto p = app::parse_options(c.args, error);
+        ASSERT_TRUE(p) << error;
+        EXPECT_EQ(p->log_level, c.level);
+        EXPECT_EQ(p->help, c.help);
+        EXPECT_EQ(p->version, c.version);
+        EXPECT_EQ(p->print_settings, c.settings);
+    }
+}
+
+TEST(Options, RejectsBadValuesWithAOneLineMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seconds", "nan"},
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--frames=1.5"}, {"--seconds", "nan"},
+        {"--seconds", "1e20"}, {"--log-level", "loud"}, {"stray"}, {"--headless=maybe"},
         {"--frame-time", "0"}, {"--frame-time", "5"}, {"--bogus"}, {"--set"}, {"--set", "store_host"}, {"--set", "=x"},
         {"--size", "800"}, {"--size", "10x10"}, {"--size", "800x"}, {"--size", "x600"}, {"--size", "99999x600"},
         {"--screenshot"}, {"--screenshot", ""}, {"--screenshot", "a.png", "--headless"},
@@ -68,6 +100,7 @@ TEST(Options, RejectsBadValuesWithAMessage) {
         std::string error;
         EXPECT_FALSE(app::parse_options(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
 

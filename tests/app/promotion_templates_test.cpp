@@ -3,12 +3,10 @@
 // start-up promotion and a banner.
 #include <gmock/gmock.h>
 
-#include "game/ads/crosspromobanner.h"
-#include "game/ads/crosspromobannerbig.h"
-#include "game/ads/crosspromostart.h"
-#include "platform/game_settings.h"
+#include "game/ads/cross_promotion.h"
 #include "platform/engine/template.h"
 #include "platform/engine/ui.h"
+#include "platform/game_settings.h"
 #include "tests/app/driver_fixture.h"
 
 namespace driver_test {

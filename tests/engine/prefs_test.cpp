@@ -25,6 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/prefs/open_prefs.h"
+#include "engine/prefs/store_location.h"
+
 namespace eng {
 namespace {
 

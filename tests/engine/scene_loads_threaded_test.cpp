@@ -3,8 +3,12 @@
 // missing scene ends the load failed and the running scene carries on.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
 
+#include "engine/navigation/nav_bake.h"
 #include "platform/engine/navigation.h"
 #include "tests/engine/scene_fixture.h"
 
@@ -94,31 +98,79 @@ TEST_F(ThreadedSceneLoads, TheLevelIsPreparedOffTheMainThreadAndItsMeshIsBuiltAh
     EXPECT_TRUE(nav.nearest_point({-20, 0, -20}, 1).found);
 }
 
-TEST_F(ThreadedSceneLoads, APartSwitchedOnAsTheSceneStartsFindsItsMeshBuiltAhead) {
+TEST_F(ThreadedSceneLoads, APartSwitchedOnUsesItsBakedMeshAndOnlyWhatIsSwitchedOnIsEverBuilt) {
     // As the level scene does: every level's part authored inactive, the chosen one switched on.
-    content.write("scenes/Parts.json", R"({"objects": [
+    const std::string parts = R"({"objects": [
       {"name": "Parts", "children": [
         {"name": "A", "active": false, "children": [
           {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "NavSurface", "fields": {"size": [40, 1, 40]}}]}]},
         {"name": "B", "active": false, "children": [
           {"name": "Ground", "position": [100, -0.5, 0], "components": [{"type": "NavSurface", "fields": {"size": [30, 1, 30]}}]},
-          {"name": "Rock", "position": [100, 1, 0], "components": [{"type": "NavObstacle", "fields": {"size": [4, 2, 4]}}]}]}]}]})");
+          {"name": "Rock", "position": [ROCK, 1, 0], "components": [{"type": "NavObstacle", "fields": {"size": [4, 2, 4]}}]}]}]}]})";
+    auto scene_with_rock_at = [&](const char* x) {
+        std::string text = parts;
+        text.replace(text.find("ROCK"), 4, x);
+        content.write("scenes/Parts.json", text);
+    };
+    const std::string bake = eng::nav_bake_path(content.scene_file("Parts"));
     engine.set_build_list({"Menu", "Parts"});
-    for (const char* part : {"Parts/B", "Parts/A"}) {
-        SCOPED_TRACE(part);
+    struct Case {
+        const char* what;
+        std::function<void()> set_up;  // the scene file and its bake
+        std::string logged;            // the line of the part's mesh ("" for the plain build line)
+        std::string warned;
+    };
+    auto baked = [&](const char* rock_baked, const char* rock_loaded) {
+        return [=, this] {
+            scene_with_rock_at(rock_baked);
+            std::vector<std::string> problems;
+            int meshes = 0;
+            ASSERT_TRUE(eng::bake_scene_navigation(engine, content.scene_file("Parts"), problems, meshes));
+            EXPECT_EQ(meshes, 2) << "one mesh for each part with ground; none as authored, which has none";
+            scene_with_rock_at(rock_loaded);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"baked", baked("100", "100"), "navigation mesh read from its bake: ", ""},
+        {"not baked", [&] { scene_with_rock_at("100"); std::filesystem::remove(bake); }, "", ""},
+        {"baked, then the rock moved", baked("100", "103"),
+         "polygons (its bake \"" + bake + "\" has no mesh for this input)", ""},
+        {"damaged", [&] { scene_with_rock_at("100"); content.write("scenes/Parts.nav", std::string("NAVB\x01\0\0\0", 8) + "and then not one"); }, "",
+         "navigation bake \"" + bake + "\" refused: checksum does not match: the file is damaged; its meshes are built instead"},
+    };
+    std::map<std::string, int> polygons_of;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set_up();
+        engine.log().clear();
         auto load = engine.load_scene_async("Parts");
         run_until_done(*load);
         ASSERT_EQ(engine.scene_name(), "Parts");
-        engine.find_including_inactive(part)->set_active(true);
+        if (!c.warned.empty()) {
+            EXPECT_TRUE(engine.log().contains(c.warned));
+        }
+        // Nothing is built for parts that are not switched on.
+        for (auto& line : engine.log().lines()) EXPECT_FALSE(line.text.starts_with("navigation mesh built")) << line.text;
+        engine.find_including_inactive("Parts/B")->set_active(true);
         engine.log().clear();
         const int polygons = eng::navigation(engine).polygon_count();
         EXPECT_GT(polygons, 0);
-        EXPECT_TRUE(engine.log().contains("navigation mesh built: " + std::to_string(polygons) +
-                                          " polygons (while the scene loaded)"));
-        // Two parts at once were not built ahead: built afresh, and as the input says.
-        engine.find_including_inactive(std::string(part) == "Parts/A" ? "Parts/B" : "Parts/A")->set_active(true);
+        if (c.logged.empty()) {
+            EXPECT_TRUE(engine.log().contains("navigation mesh built: " + std::to_string(polygons) + " polygons"));
+        } else {
+            bool seen = false;
+            for (auto& line : engine.log().lines()) seen = seen || line.text.find(c.logged) != std::string::npos;
+            EXPECT_TRUE(seen) << c.logged;
+        }
+        polygons_of[c.what] = polygons;
+        // A second part switched on later takes its own baked mesh too, or is built.
+        engine.find_including_inactive("Parts/A")->set_active(true);
+        engine.log().clear();
         EXPECT_GT(eng::navigation(engine).polygon_count(), polygons);
     }
+    // The baked mesh is the one a build on the spot gives.
+    EXPECT_EQ(polygons_of["baked"], polygons_of["not baked"]);
+    EXPECT_EQ(polygons_of["damaged"], polygons_of["not baked"]);
 }
 
 TEST_F(ThreadedSceneLoads, ABrokenOrMissingSceneEndsFailedAndTheRunningOneCarriesOn) {

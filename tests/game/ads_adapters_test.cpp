@@ -5,14 +5,10 @@
 #include <thread>
 
 #include "ads_test_support.h"
+#include "game/ads/ad_networks.h"
+#include "game/ads/fb_logger.h"
+#include "game/ads/loads_ads.h"
 #include "game/ads/main_thread.h"
-#include "game/ads/n_applovin.h"
-#include "game/ads/n_chartboost.h"
-#include "game/ads/n_custom_ads.h"
-#include "game/ads/n_facebook_ads.h"
-#include "game/ads/n_ironsorce.h"
-#include "game/ads/n_unity_ads.h"
-#include "game/ads/network_factory.h"
 
 namespace {
 
@@ -158,6 +154,18 @@ TEST(AdaptersWithoutKits, AskNothingAndAreNeverReady) {
         }
     }
     game::reset_ads_process_state();
+}
+
+// Everything the ads keep for the process is dropped by one reset, so a new run starts from nothing.
+TEST(AdsProcessState, OneResetDropsEveryAdapterTheOrderAndTheSocialLinks) {
+    eng::Engine engine;
+    for (int t = 0; t <= 6; ++t) NetworkFactory::Network(static_cast<NetworkType>(t), nullptr);
+    game::FbLogger::Instance();
+    game::LoadsAds::_NetWorks.emplace();
+    game::reset_ads_process_state();
+    EXPECT_FALSE(game::N_CustomAds::_instance || game::N_ChartBoost::_instance || game::N_UnityAds::_instance ||
+                 game::N_FacebookAds::_instance || game::N_AppLovin::_instance || game::N_IronSorce::_instance ||
+                 game::LoadsAds::_NetWorks || game::FbLogger::local);
 }
 
 TEST(AdsConfigOrder, SixNetworksFacebookFirstCustomLastNewListEachTime) {

@@ -3,10 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "ads_test_support.h"
-#include "game/ads/fb_banner_sq.h"
-#include "game/ads/fb_big_banner_game_object_script.h"
-#include "game/ads/fbbanner_gameobjectscript.h"
-#include "game/ads/unity_banner.h"
+#include "game/ads/banners.h"
 
 namespace {
 

@@ -7,9 +7,7 @@
 
 #include "ads_test_support.h"
 #include "engine/scene/json_value.h"
-#include "game/ads/crosspromobanner.h"
-#include "game/ads/crosspromobannerbig.h"
-#include "game/ads/crosspromostart.h"
+#include "game/ads/cross_promotion.h"
 #include "game/ads/fb_logger.h"
 #include "kits/web/curl_web_access.h"
 #include "platform/game_settings.h"

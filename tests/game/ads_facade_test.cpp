@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "ads_test_support.h"
+#include "game/ads/ad_networks.h"
 #include "game/ads/monotization.h"
-#include "game/ads/n_custom_ads.h"
 
 namespace {
 

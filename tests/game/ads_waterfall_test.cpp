@@ -5,9 +5,7 @@
 #include <thread>
 
 #include "ads_test_support.h"
-#include "game/ads/n_chartboost.h"
-#include "game/ads/n_custom_ads.h"
-#include "game/ads/n_facebook_ads.h"
+#include "game/ads/ad_networks.h"
 
 namespace {
 

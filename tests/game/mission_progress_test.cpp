@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "game/mission/progress.h"

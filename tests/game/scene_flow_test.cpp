@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/loding.h"
-#include "game/menus/loding1.h"
-#include "game/menus/loding2.h"
+#include "engine/register_components.h"
+#include "game/menus/loading_screens.h"
 #include "game/register.h"
 #include "game/shared/scene_table.h"
-#include "engine/register_components.h"
 #include "platform/engine/all.h"
 #include "platform/engine/ui.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/open_prefs.h"
 
 namespace watched {
 
