@@ -10,6 +10,7 @@
 #include "engine/navigation/navigation_impl.h"
 #include "engine/scene/file_scenes.h"
 #include "engine/scene/json_value.h"
+#include "platform/engine/portable.h"
 
 namespace eng {
 
@@ -34,7 +35,7 @@ struct Fnv {
         for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
     }
     void u32(std::uint32_t v) { bytes(&v, sizeof v); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void f32(float v) { u32(eng::bit_cast<std::uint32_t>(v)); }
     void point(Vec3 p) {
         f32(p.x);
         f32(p.y);
