@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 
 namespace app {
 

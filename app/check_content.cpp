@@ -1,7 +1,10 @@
 #include "app/check_content.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <typeindex>
 
 #include "app/build_settings.h"
 #include "app/check_levels.h"
@@ -9,9 +12,14 @@
 #include "engine/navigation/nav_bake.h"
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
+#include "front/clip_file.h"
+#include "front/pictures.h"
 #include "game/menus/menu_wiring.h"
 #include "game/mission/game_data.h"
 #include "game/shared/scene_table.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/json.h"
+#include "platform/engine/ui.h"
 
 namespace app {
 
@@ -24,6 +32,48 @@ std::vector<std::string> json_files(const std::string& dir) {
     std::sort(out.begin(), out.end());
     return out;
 }
+// Every clip and picture of the asset index needs its file, within the limits the window plays and
+// draws them with, and a clip as long as the index says (sources judge by it when a sound is over).
+// One that fails is taken out of engine's assets, so a scene that names it is refused as naming an
+// asset that does not exist.
+void check_media(eng::Engine& engine, const std::string& assets_dir, std::vector<std::string>& problems) {
+    std::string error;
+    const auto text = eng::read_text_file(assets_dir + "/assets.json", error);
+    const auto index = text ? eng::parse_json(*text, error) : std::nullopt;
+    if (!index || !index->is_map()) return;  // the asset loader has reported it
+    const std::string where = assets_dir + "/assets.json: ";
+    if (const eng::Value* clips = index->find("AudioClip"); clips && clips->is_map())
+        for (const auto& [name, record] : clips->as_map()) {
+            const std::string path = assets_dir + "/clips/" + name + ".wav";
+            front::ClipHeader header;
+            std::string why;
+            bool ok = std::filesystem::is_regular_file(path) && front::read_clip_header(path, header, why);
+            if (!ok && why.empty()) why = "has no file " + path;
+            else if (!ok) why = "file " + path + " " + why;
+            const eng::Value* length = record.is_map() ? record.find("length") : nullptr;
+            if (ok && length && length->is_number() && header.format_tag == 1 &&
+                std::fabs(header.seconds - length->as_double()) > 0.05) {
+                ok = false;
+                char text[96];
+                std::snprintf(text, sizeof text, " lasts %.3f s, not the %.3f s the index says", header.seconds,
+                              length->as_double());
+                why = "file " + path + text;
+            }
+            if (ok) continue;
+            problems.push_back(where + "clip \"" + name + "\" " + why);
+            engine.assets().add(std::type_index(typeid(eng::AudioClip)), name, nullptr);
+        }
+    if (const eng::Value* pictures = index->find("Sprite"); pictures && pictures->is_map())
+        for (const auto& [name, record] : pictures->as_map()) {
+            const std::string path = assets_dir + "/pictures/" + name + ".png";
+            std::string why;
+            if (front::read_picture_file(path, name, why)) continue;
+            problems.push_back(where + "picture \"" + name + "\" " +
+                               (why == "no such file" ? "has no file " + path : "file " + path + ": " + why));
+            engine.assets().add(std::type_index(typeid(eng::Sprite)), name, nullptr);
+        }
+}
+
 }  // namespace
 
 std::vector<std::string> find_content_problems(const std::string& assets_dir) {
@@ -35,6 +85,7 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
     eng::Engine engine;
     auto loading = install_content(engine, assets_dir);
     problems.insert(problems.end(), loading.begin(), loading.end());
+    check_media(engine, assets_dir, problems);
 
     std::string scenes = scenes_dir(assets_dir);
     auto names = json_files(scenes);

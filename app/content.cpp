@@ -1,6 +1,8 @@
 #include "app/content.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/register_components.h"
 #include "engine/scene/content_loader.h"
@@ -28,5 +30,17 @@ std::vector<std::string> install_content(eng::Engine& engine, const std::string&
 }
 
 std::string scenes_dir(const std::string& assets_dir) { return assets_dir + "/scenes"; }
+
+std::string assets_folder(const std::string& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = executable.parent_path() / SHOOTER_INSTALLED_ASSETS;
+        if (std::filesystem::is_regular_file(installed / "settings.json", ec))
+            return installed.lexically_normal().string();
+    }
+    return SHOOTER_ASSETS_DIR;
+}
 
 }  // namespace app

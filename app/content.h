@@ -16,4 +16,9 @@ std::vector<std::string> install_content(eng::Engine& engine, const std::string&
 
 std::string scenes_dir(const std::string& assets_dir);
 
+// The asset folder a run uses: the one given (--assets); else the one installed with the game,
+// <executable's folder>/../share/mission-shooter/assets; else the source tree's, for a game run from
+// its build folder.
+std::string assets_folder(const std::string& given);
+
 }  // namespace app

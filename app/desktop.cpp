@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/pilot.h"
+#include "app/content.h"
 #include "app/session.h"
 #include "engine/prefs/store_location.h"
 #include "game/mission/game_manager.h"
@@ -52,7 +53,7 @@ int run_desktop(const Options& options) {
     fo.width = options.width;
     fo.height = options.height;
     fo.fullscreen = options.fullscreen;
-    fo.assets_dir = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    fo.assets_dir = assets_folder(options.assets_dir);
 #ifdef SHOOTER_FONT
     fo.font_path = SHOOTER_FONT;  // the browser build's font, packed with its assets
 #endif
@@ -79,15 +80,19 @@ int run_desktop(const Options& options) {
     else if (!options.screenshot.empty()) frames = 1;
     const double until = options.seconds ? *options.seconds : -1;
     front::Capture capture;
-    // --autoplay in the window: the whole game played through its buttons, on the real-time clock.
-    std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
+    // --autoplay in the window: the whole game (or the --level asked for) played through its buttons, on
+    // the real-time clock. --level alone: the pilot takes the player to that level and leaves it to them.
+    std::unique_ptr<Pilot> pilot =
+        options.autoplay || options.level ? std::make_unique<Pilot>(e, options.level, options.autoplay) : nullptr;
     long long ran = 0;
     while (frames < 0 || ran < frames) {
         const bool last = frames >= 0 && ran + 1 == frames;
-        if (pilot) {
-            if (pilot->finished()) break;
-            pilot->act();
+        if (pilot && !pilot->error().empty()) {
+            std::cerr << "game: " << pilot->error() << '\n';
+            return 2;
         }
+        if (pilot && options.autoplay && pilot->finished()) break;
+        if (pilot) pilot->act();
         const bool keep = window->frame(e, -1, last && !options.screenshot.empty() ? &capture : nullptr);
         ++ran;
         if (!keep || (until >= 0 && e.real_time() >= until)) break;
@@ -105,7 +110,7 @@ int run_desktop(const Options& options) {
     }
     std::cout << "desktop run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name()
               << "\"\n";
-    if (pilot) {
+    if (pilot && options.autoplay) {
         pilot->print_summary(std::cout);
         return pilot->complete() ? 0 : 1;
     }

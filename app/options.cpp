@@ -80,6 +80,35 @@ void define_options(CLI::App& cli, Options& o) {
     value_option(cli, "--frame-time", "S", "seconds per headless frame (default 1/60)", [&o](const std::string& v) {
         return read_number(v, o.frame_time, 0.0f, 1.0f, true, "a number above 0 and at most 1");
     })->group(run);
+    value_option(cli, "--seed", "N",
+                 "seed everything random in the game, 0 to 4294967295 (default: the game's own seed); the same seed "
+                 "plays the same game frame for frame",
+                 [&o](const std::string& v) {
+                     std::uint32_t n = 0;
+                     std::string e = read_number(v, n, 0u, 4294967295u, false, "a whole number from 0 to 4294967295");
+                     if (e.empty()) o.seed = n;
+                     return e;
+                 })
+        ->group(run);
+    value_option(cli, "--level", "N",
+                 "play level N (0-based) of the mission, chosen in the menu's level selection as a player who has won "
+                 "the levels before it, on a fresh store unless --prefs is given; with --autoplay the run ends when "
+                 "that level is won or lost",
+                 [&o](const std::string& v) {
+                     int n = 0;
+                     std::string e = read_number(v, n, 0, 1000000, false, "a level number from 0");
+                     if (e.empty()) o.level = n;
+                     return e;
+                 })
+        ->group(run);
+    value_option(cli, "--summary-json", "FILE",
+                 "with --autoplay, write the run's result as one JSON object (- for standard output, which then "
+                 "carries nothing else); see the README's batch runs",
+                 [&o](const std::string& v) {
+                     if (v.empty()) return std::string("needs a file name, or - for standard output");
+                     return o.summary_json = v, std::string();
+                 })
+        ->group(run);
     value_option(cli, "--scene", "NAME", "start on this scene of the build list instead of position 0",
                  [&o](const std::string& v) { return o.scene = v, std::string(); })
         ->group(run);
@@ -266,6 +295,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
+    if (!o.summary_json.empty() && !o.autoplay)
+        return error = "--summary-json writes the autoplay's result: it needs --autoplay", std::nullopt;
+    if (o.level && (!o.drive.empty() || o.check_content))
+        return error = "--level plays from the menu: it does not go with --drive or --check-content", std::nullopt;
+    if (o.level && !o.scene.empty())
+        return error = "--level starts from launch and picks the level in the menu: it does not go with --scene", std::nullopt;
+    // Opening levels up to the chosen one must not touch a player's real progress.
+    if (o.level && o.prefs_path.empty()) o.prefs_path = ":memory:";
     if (o.bake_navigation && (o.check_content || !o.drive.empty()))
         return error = "--bake-navigation goes with neither --check-content nor --drive", std::nullopt;
     // Demo, autoplay and driven runs play on a fresh store, so they neither read nor advance the

@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the game executable. They are defined once, in the table of app/options.cpp
 // (CLI11), which also makes the help text; an option is one row there and one field here.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ namespace app {
 struct Options {
     bool headless = false;
     bool autoplay = false;            // play the whole game through its buttons (see app/pilot.h)
+    // The seed of everything random in the game; unset: the game's own fixed seed, so runs repeat anyway.
+    std::optional<std::uint32_t> seed;
+    // Play this level of the mission (0-based), reached through the menu's level selection as a player who
+    // has won the levels before it; the run ends when it is won or lost.
+    std::optional<int> level;
+    std::string summary_json;         // write the autoplay's result here as one JSON object ("-": standard output)
     std::optional<int> frames;        // stop after this many frames
     std::optional<double> seconds;    // or after this much real (virtual) time
     float frame_time = 1.0f / 60.0f;  // seconds per headless frame

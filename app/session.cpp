@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -48,7 +49,7 @@ Session::~Session() {
 }
 
 std::optional<BuildSettings> load_settings(const Options& options, std::string& error) {
-    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    std::string assets = assets_folder(options.assets_dir);
     auto settings = read_build_settings(assets + "/settings.json", error);
     if (!settings) return std::nullopt;
     // The command line wins over the environment, which wins over the file.
@@ -65,7 +66,8 @@ int print_settings(const Options& options) {
         std::cerr << "game: " << error << '\n';
         return 2;
     }
-    std::cout << describe(*settings) << '\n';
+    std::cout << "# " << assets_folder(options.assets_dir) << "/settings.json, with the environment's and --set's overrides\n"
+              << describe(*settings) << '\n';
     return 0;
 }
 
@@ -77,7 +79,7 @@ void Session::print(const eng::LogLine& l) const {
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
                                         const std::function<void(eng::Engine&)>& services) {
-    std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    std::string assets = assets_folder(options.assets_dir);
     auto settings = load_settings(options, error);
     if (!settings) return nullptr;
 
@@ -86,12 +88,17 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     s->log_level_ = options.log_level;
     s->engine_ = std::make_unique<eng::Engine>();
     eng::Engine& e = *s->engine_;
-    e.log().set_sink([raw = s.get()](const eng::LogLine& l) { raw->print(l); });
+    e.log().set_sink([raw = s.get()](const eng::LogLine& l) {
+        raw->print(l);
+        if (raw->on_log) raw->on_log(l);
+    });
     e.device().product_name = settings->product_name;
     e.device().application_id = settings->application_id;
     std::string prefs_path = options.prefs_path.empty() ? eng::default_prefs_path(settings->product_name)
                                                         : options.prefs_path;
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
+    game::combat_random::reseed(options.seed.value_or(game::combat_random::first_seed));
+    if (options.level) open_levels_up_to(e.prefs(), *options.level);
     e.set_build_list(settings->scenes);
     // Headless runs are on the virtual clock: background loads keep in step with it, so a run repeats.
     e.lockstep_background_loads = options.headless || !options.drive.empty();
@@ -102,7 +109,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
-    if (wants_autoplayer(options)) attach_autoplayer(e);
+    if (wants_autoplayer(options)) attach_autoplayer(e, options.seed.value_or(game::combat_random::first_seed));
     game::AdsConfig::configure(ad_settings(*settings), e.log());
     kits::SandboxSettings sandbox;
     sandbox.activity_class = settings->activity_class;
@@ -127,7 +134,10 @@ long long play_headless(Session& session, const Options& options, Pilot* pilot) 
         frames = static_cast<long long>(std::ceil(seconds / options.frame_time - 1e-9));
     }
     long long ran = 0;
-    for (; ran < frames && !e.device().quit_requested() && !(pilot && pilot->finished()); ++ran) {
+    // The run ends with the autoplay's mission or level; a pilot that only led to a level leaves the rest
+    // of the run to the level.
+    auto over = [&] { return pilot && pilot->finished() && (options.autoplay || !pilot->error().empty()); };
+    for (; ran < frames && !e.device().quit_requested() && !over(); ++ran) {
         if (pilot) pilot->act();
         e.advance(options.frame_time);
     }
@@ -152,7 +162,7 @@ LevelOutcome outcome(game::GameState state) {
 }  // namespace
 
 int run_headless(const Options& options) {
-    const std::string assets = options.assets_dir.empty() ? std::string(SHOOTER_ASSETS_DIR) : options.assets_dir;
+    const std::string assets = assets_folder(options.assets_dir);
     if (options.check_content) return check_content(assets, std::cout);
     if (options.bake_navigation) return bake_navigation(assets, std::cout);
     std::string error;
@@ -162,25 +172,52 @@ int run_headless(const Options& options) {
         return 2;
     }
     eng::Engine& e = session->engine();
-    std::unique_ptr<Pilot> pilot = options.autoplay ? std::make_unique<Pilot>(e) : nullptr;
+    // A level asked for is reached through the menus, so the pilot goes there even when it does not play.
+    std::unique_ptr<Pilot> pilot =
+        options.autoplay || options.level ? std::make_unique<Pilot>(e, options.level, options.autoplay) : nullptr;
+    if (pilot) session->on_log = [p = pilot.get()](const eng::LogLine& l) { p->heard(l); };
+    const bool json_on_stdout = options.summary_json == "-";
+    std::ofstream summary_file;
+    if (!options.summary_json.empty() && !json_on_stdout) {
+        summary_file.open(options.summary_json, std::ios::trunc);
+        if (!summary_file) {
+            std::cerr << "game: cannot write the summary to " << options.summary_json << '\n';
+            return 2;
+        }
+    }
     const long long ran = play_headless(*session, options, pilot.get());
-    std::cout << "headless run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name() << "\", "
-              << e.objects().size() << " objects\n";
-    if (!pilot)  // the pilot's summary has the saved progress
-        std::cout << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
-                  << e.prefs().get_int("TotalLevels") << '\n';
+    session->on_log = nullptr;
+    if (pilot && !pilot->error().empty()) {
+        std::cerr << "game: " << pilot->error() << '\n';
+        return 2;
+    }
+    std::ostream& out = json_on_stdout ? std::cerr : std::cout;
+    out << "headless run: " << ran << " frames, " << e.real_time() << " s, scene \"" << e.scene_name() << "\", "
+        << e.objects().size() << " objects\n";
+    if (!options.autoplay)  // the pilot's summary has the saved progress
+        out << "saved progress: TotalCash " << e.prefs().get_int("TotalCash") << ", TotalLevels "
+            << e.prefs().get_int("TotalLevels") << '\n';
     // A run that ends in a level is judged by it; one that never reached a level has nothing to win.
     bool won = true;
     if (game::GameManager* level = game::GameManager::instance.get()) {
         const LevelOutcome o = outcome(level->gameState);
-        std::cout << "level: " << o.words << ", player health " << level->playerHealth << '\n';
+        out << "level: " << o.words << ", player health " << level->playerHealth << '\n';
         won = o.won;
     }
-    if (pilot) {
-        pilot->print_summary(std::cout);
-        won = pilot->complete();
+    if (!options.autoplay) return won ? 0 : 1;
+    pilot->print_summary(out);
+    const std::uint32_t seed = options.seed.value_or(game::combat_random::first_seed);
+    if (json_on_stdout) {
+        pilot->write_summary_json(std::cout, seed);
+    } else if (summary_file.is_open()) {
+        pilot->write_summary_json(summary_file, seed);
+        summary_file.close();
+        if (!summary_file) {
+            std::cerr << "game: cannot write the summary to " << options.summary_json << '\n';
+            return 2;
+        }
     }
-    return won ? 0 : 1;
+    return pilot->complete() ? 0 : 1;
 }
 
 }  // namespace app

@@ -25,6 +25,8 @@ public:
     ~Session();
 
     eng::Engine& engine() { return *engine_; }
+    // Hears every log line after it has gone to standard error (the autoplay's summary reads some).
+    std::function<void(const eng::LogLine&)> on_log;
     kits::SandboxAdNetworks& ads() { return *ads_; }
     const BuildSettings& settings() const { return settings_; }
     // Prints a log line to standard error when it is at or above the run's --log-level.

@@ -5,8 +5,10 @@
 //   BM_AlertedFollowers/N/1   the level grows with N, so the crowd stays as dense as 200 in 200 x 200
 //   target: under 5 us per enemy per frame at 200 enemies, growing linearly
 //   BM_FightLevel/N           a fight that looks like a level: 100 box obstacles (colliders, carved into
-//                             the mesh), the player walking a circle, N followers within 60 of the centre
-//   target: under 1.0 us per enemy per frame at 200, under 1.2 us at 1,000
+//                             the mesh), the player walking a circle, N followers within 60 of the centre,
+//                             over 3,000 frames (50 s), by the end of which the crowd is bunched round the player
+//   target: at most 0.8 us per enemy per frame at 200 and 1.0 us at 2,000, and the cost per enemy
+//           within 1.25 times from 50 to 2,000
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,7 +19,6 @@
 #include <vector>
 
 #include "engine/register_components.h"
-#include "engine/scene/json_value.h"
 #include "fps/player_body.h"
 #include "fps/register.h"
 #include "game/combat/damage.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/json.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/template.h"
@@ -223,7 +225,7 @@ void BM_FightLevel(benchmark::State& state) {
     for (auto* e : level.enemies) firing += e->CanFire ? 1 : 0;
     state.counters["firing"] = firing;
 }
-BENCHMARK(BM_FightLevel)->Arg(50)->Arg(200)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightLevel)->Arg(50)->Arg(200)->Arg(1000)->Arg(2000)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 void BM_AlertedFollowers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

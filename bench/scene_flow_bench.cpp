@@ -1,11 +1,15 @@
 // The scene flow. (1) The main thread's frames while the level scene loads in the background on the
 // game's real clock (no lockstep): the longest frame (target: none over 8 ms) and the time from the
 // load's start to the level's first frame, for the shipped level and for a large generated one (a
-// 300 x 300 ground with 400 obstacles and 40 soldiers, whose navigation mesh takes tens of ms).
+// 300 x 300 ground with 400 obstacles and 40 soldiers, whose navigation mesh would take a build of
+// tens of ms), both baked; each frame as wall time and as the main thread's processor time (the
+// *_cpu_ms counters, which a busy machine does not inflate). Targets: no frame over 8 ms; the shipped
+// level's load to first frame at most 50 ms.
 // (2) The whole mission headless as `game --headless --autoplay` plays it, launch to the last win, on
 // one core: game time over wall time (target: at least 800 times real time).
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +21,8 @@
 
 #include "app/pilot.h"
 #include "app/session.h"
+#include "app/content.h"
+#include "engine/navigation/nav_bake.h"
 #include "engine/scene/file_scenes.h"
 
 namespace {
@@ -37,7 +43,7 @@ std::unique_ptr<app::Session> start_session(bool headless) {
 }
 
 // A large level next to the shipped scenes: the shipped level's file with more ground, obstacles and
-// soldiers added.
+// soldiers added, its navigation baked.
 std::string big_level_dir() {
     static const std::string dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("scene_flow_bench_" + std::to_string(::getpid()));
@@ -58,13 +64,29 @@ std::string big_level_dir() {
                      std::to_string((i % 8) * 30 - 105) + ", 0, " + std::to_string((i / 8) * 30 + 40) + "]},";
         text.insert(text.find("[") + 1, extra);
         std::ofstream(d / "BigLevel.json") << text;
+        // Baked as the shipped scenes are: content comes with its navigation meshes.
+        eng::Engine engine;
+        app::install_content(engine, SHOOTER_ASSETS_DIR);
+        std::vector<std::string> problems;
+        int meshes = 0;
+        if (!eng::bake_scene_navigation(engine, (d / "BigLevel.json").string(), problems, meshes))
+            for (auto& p : problems) std::cerr << p << '\n';
         return d.string();
     }();
     return dir;
 }
 
+// The calling thread's processor time: what a frame costs, without the time others' work on a shared
+// machine took the processor away from it (which the wall-clock figures include).
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void background_load(benchmark::State& state, const std::string& scene, bool big) {
     double longest_ms = 0, swap_ms = 0, first_ms = 0, to_first_frame_ms = 0, frames = 0;
+    double longest_cpu = 0, swap_cpu = 0, first_cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto session = start_session(false);
@@ -85,15 +107,24 @@ void background_load(benchmark::State& state, const std::string& scene, bool big
         const auto give_up = start + std::chrono::seconds(20);
         while (load && !load->done() && Clock::now() < give_up) {
             const auto t0 = Clock::now();
+            const double c0 = thread_cpu_ms();
             e.advance(1.0f / 60);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            if (load->done()) swap = ms;  // the frame at whose end the level took its place
-            else longest = std::max(longest, ms);
+            const double cpu = thread_cpu_ms() - c0;
+            if (load->done()) {  // the frame at whose end the level took its place
+                swap = ms;
+                swap_cpu = std::max(swap_cpu, cpu);
+            } else {
+                longest = std::max(longest, ms);
+                longest_cpu = std::max(longest_cpu, cpu);
+            }
             ++n;
         }
         const auto t0 = Clock::now();
+        const double c0 = thread_cpu_ms();
         e.advance(1.0f / 60);  // the level's first frame (its components' first calls, the mesh handed over)
         const auto end = Clock::now();
+        first_cpu = std::max(first_cpu, thread_cpu_ms() - c0);
         const double first = std::chrono::duration<double, std::milli>(end - t0).count();
         longest_ms = std::max(longest_ms, longest);
         swap_ms = std::max(swap_ms, swap);
@@ -109,6 +140,9 @@ void background_load(benchmark::State& state, const std::string& scene, bool big
         state.ResumeTiming();
     }
     state.counters["longest_frame_while_loading_ms"] = longest_ms;
+    state.counters["longest_frame_while_loading_cpu_ms"] = longest_cpu;
+    state.counters["swap_frame_cpu_ms"] = swap_cpu;
+    state.counters["first_level_frame_cpu_ms"] = first_cpu;
     state.counters["swap_frame_ms"] = swap_ms;
     state.counters["first_level_frame_ms"] = first_ms;
     state.counters["load_to_first_frame_ms"] = to_first_frame_ms / static_cast<double>(state.iterations());

@@ -11,9 +11,9 @@
 #include "engine/register_components.h"
 #include "engine/scene/content_loader.h"
 #include "engine/scene/file_scenes.h"
-#include "engine/scene/json_value.h"
 #include "platform/engine/all.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/json.h"
 
 namespace {
 

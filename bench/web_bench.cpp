@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "kits/web/curl_web_access.h"
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 #include "platform/web.h"
-#include "tests/kits/promo_record.h"
 #include "tests/kits/loopback_server.h"
+#include "tests/kits/promo_record.h"
 
 namespace {
 

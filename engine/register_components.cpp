@@ -1,5 +1,6 @@
 #include "engine/register_components.h"
 
+#include "platform/engine/activation.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/look.h"
@@ -17,6 +18,7 @@ void register_engine_components() {
     register_navigation_components();
     register_physics_components();
     register_ui_components();
+    register_type<Activation>();
 }
 
 }  // namespace eng

@@ -6,17 +6,27 @@
 
 namespace fps {
 
-void deliver_hit(eng::Collider& collider, const Hit& hit) {
+bool deliver_hit(eng::Collider& collider, const Hit& hit) {
     eng::Object& target = collider.object();
+    bool taken = false;
     // Receivers may destroy things; hold them weakly while the others run.
     std::vector<eng::Ref<ShotTarget>> own;
     for (auto* t : target.get_components<ShotTarget>()) own.emplace_back(t);
     for (auto& t : own)
-        if (t && t->is_active_and_enabled()) t->take_hit(hit);
-    if (auto* player = target.get_component<PlayerDamage>())
+        if (t && t->is_active_and_enabled()) {
+            t->take_hit(hit);
+            taken = true;
+        }
+    if (auto* player = target.get_component<PlayerDamage>()) {
         player->apply_damage(hit.damage, hit.attacker, hit.melee);
-    if (target.layer() != hit_receiver_layer) return;
-    if (auto* receiver = target.get_component<HitReceiver>()) receiver->ApplyDamage(hit.damage, hit.direction);
+        taken = true;
+    }
+    if (target.layer() != hit_receiver_layer) return taken;
+    if (auto* receiver = target.get_component<HitReceiver>()) {
+        receiver->ApplyDamage(hit.damage, hit.direction);
+        taken = true;
+    }
+    return taken;
 }
 
 int alert_receivers(eng::Engine& engine, eng::Vec3 center, float radius) {

@@ -32,8 +32,8 @@ constexpr float explosion_alert_radius = 50.0f;
 constexpr float explosive_least_damage = 1.0f;
 
 // Delivers a hit on collider: every ShotTarget and the player's body on its object, then, on the
-// hit-receiver layer, the first HitReceiver there.
-void deliver_hit(eng::Collider& collider, const Hit& hit);
+// hit-receiver layer, the first HitReceiver there. Returns whether anything took it.
+bool deliver_hit(eng::Collider& collider, const Hit& hit);
 
 // Calls setAlerted() once on every HitReceiver with a collider within radius of center. Returns how many.
 int alert_receivers(eng::Engine& engine, eng::Vec3 center, float radius);

@@ -10,6 +10,12 @@ void ImpactEffects::describe(eng::TypeBuilder<ImpactEffects>& t) {
     t.field("flesh_effect", &ImpactEffects::flesh_effect);
     t.field("surface_effect", &ImpactEffects::surface_effect);
     t.field("effect_life", &ImpactEffects::effect_life);
+    t.field("flesh_sounds", &ImpactEffects::flesh_sounds);
+    t.field("sand_sounds", &ImpactEffects::sand_sounds);
+    t.field("metal_sounds", &ImpactEffects::metal_sounds);
+    t.field("stone_sounds", &ImpactEffects::stone_sounds);
+    t.field("sound_volume", &ImpactEffects::sound_volume);
+    t.state("sounded", &ImpactEffects::sounded_);
 }
 
 bool is_flesh(const eng::Object& o) {
@@ -19,6 +25,7 @@ bool is_flesh(const eng::Object& o) {
 
 bool ImpactEffects::show(const eng::RayHit& hit) {
     const bool flesh = is_flesh(*hit.object);
+    sound(hit, flesh);
     const auto& effect = flesh ? flesh_effect : surface_effect;
     if (effect) {
         eng::Object* copy = eng::instantiate(engine(), effect, hit.point, eng::Quat::look_rotation(hit.normal));
@@ -33,6 +40,16 @@ bool ImpactEffects::show(const eng::RayHit& hit) {
         }
     }
     return flesh;
+}
+
+void ImpactEffects::sound(const eng::RayHit& hit, bool flesh) {
+    const auto& sounds = flesh ? flesh_sounds
+                         : hit.object->compare_tag("Terrain") ? sand_sounds
+                         : hit.object->compare_tag("Metal")   ? metal_sounds
+                                                              : stone_sounds;
+    if (sounds.empty()) return;
+    const auto& clip = sounds[static_cast<std::size_t>(sounded_++) % sounds.size()];
+    if (clip) eng::play_clip_at_point(engine(), clip, hit.point, sound_volume, 1, 1, 2, 120);
 }
 
 void bullet_impact(eng::Engine& engine, const eng::RayHit& hit) {

@@ -2,9 +2,12 @@
 // Impact effects of bullets: every impact first alerts the game's characters within hearing, then shows
 // the flesh effect on colliders tagged "Head" or "Body" or on the layer "NPCs", the surface effect on
 // anything else. The effects come from the one ImpactEffects component of the scene; without one the
-// impact still alerts.
+// impact still alerts. Each impact also sounds one of the sounds of its surface, taken in turn: flesh,
+// sand (colliders tagged "Terrain"), metal (tagged "Metal") or stone (anything else).
 #include <memory>
+#include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
@@ -17,11 +20,20 @@ public:
     std::shared_ptr<const eng::Template> flesh_effect;
     std::shared_ptr<const eng::Template> surface_effect;
     float effect_life = 2;  // game seconds before an effect copy is removed
+    std::vector<std::shared_ptr<const eng::AudioClip>> flesh_sounds;
+    std::vector<std::shared_ptr<const eng::AudioClip>> sand_sounds;
+    std::vector<std::shared_ptr<const eng::AudioClip>> metal_sounds;
+    std::vector<std::shared_ptr<const eng::AudioClip>> stone_sounds;
+    float sound_volume = 0.7f;
 
     // Shows the effect for a hit; returns whether it was the flesh effect.
     bool show(const eng::RayHit& hit);
 
     static void describe(eng::TypeBuilder<ImpactEffects>& t);
+
+private:
+    void sound(const eng::RayHit& hit, bool flesh);
+    int sounded_ = 0;
 };
 
 // Impacts whose collider is tagged so, or lies on the layer named npc_layer_name, are flesh.

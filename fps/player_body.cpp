@@ -26,6 +26,7 @@ void PlayerBody::describe(eng::TypeBuilder<PlayerBody>& t) {
     t.field("look", &PlayerBody::look);
     t.field("bullet_time", &PlayerBody::bullet_time);
     t.state("dead", &PlayerBody::dead_);
+    t.state("damage_taken", &PlayerBody::damage_taken_);
     t.state("pickup_shown", &PlayerBody::pickup_shown_);
     t.state("shown_info", &PlayerBody::shown_info_);
     t.state("shown_reticle", &PlayerBody::shown_reticle_);
@@ -46,7 +47,10 @@ void PlayerBody::apply_damage(float damage, eng::Object*, bool) {
         return;
     }
     if (hit_points_value < 1) return;
-    if (!invulnerable) hit_points_value -= damage;
+    if (!invulnerable) {
+        hit_points_value -= damage;
+        damage_taken_ += damage;
+    }
     if (voice && pain_sound && hit_points_value >= 1) voice->play_one_shot(pain_sound);
     if (auto* listener = engine().find_component<PlayerStatusListener>()) listener->setPlayerHealth(hit_points_value);
     if (hit_points_value < 1) die();

@@ -37,6 +37,8 @@ public:
     void apply_damage(float damage, eng::Object* attacker, bool melee) override;
     float hit_points() const override { return hit_points_value; }
     bool dead() const override { return dead_; }
+    // Hit points the hits since the level started took (the last one counted in full).
+    float damage_taken() const { return damage_taken_; }
 
     void on_created() override;
     void on_frame() override;
@@ -48,6 +50,7 @@ private:
     void show_pickup(bool show);
 
     bool dead_ = false;
+    float damage_taken_ = 0;
     bool pickup_shown_ = false;
     std::string shown_info_;
     std::shared_ptr<const eng::Sprite> shown_reticle_;

@@ -24,12 +24,14 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.field("reload_time", &Weapon::reload_time);
     t.field("fire_sound", &Weapon::fire_sound);
     t.field("reload_sound", &Weapon::reload_sound);
+    t.field("empty_sound", &Weapon::empty_sound);
     t.field("pickup_template", &Weapon::pickup_template);
     t.state("inventory", &Weapon::inventory_);
     t.state("next_attack", &Weapon::next_attack_);
     t.state("trigger_released", &Weapon::trigger_released_);
     t.state("reloading", &Weapon::reloading_);
     t.state("attacks", &Weapon::attacks_);
+    t.state("hits", &Weapon::hits_);
 }
 
 bool valid_weapon_values(const WeaponValues& v, const char*& why) {
@@ -94,7 +96,7 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     if (!melee) eng::flash(engine(), eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f}, 0.12f, {1, 0.85f, 0.4f, 1});
     auto hit = eng::physics(engine()).ray_cast(eye.position(), direction, distance);
     if (!hit) return;
-    deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});
+    if (deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee})) ++hits_;
     if (!melee) bullet_impact(engine(), *hit);
 }
 
@@ -128,7 +130,11 @@ void Weapon::on_frame() {
         return;
     }
     if (weapon_values.magazine <= 0) {
-        start_reload();  // an empty gun reloads when fired, as granted guns must be
+        // An empty gun reloads when fired, as granted guns must be; with nothing to reload it clicks,
+        // once a press.
+        if (!start_reload() && trigger_released_ && empty_sound)
+            eng::play_clip_at_point(engine(), empty_sound, object().position(), 0.8f);
+        trigger_released_ = false;
         return;
     }
     --weapon_values.magazine;

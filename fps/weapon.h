@@ -28,13 +28,16 @@ public:
     float reload_time = 1.5f;   // seconds on the game clock
     std::shared_ptr<const eng::AudioClip> fire_sound;
     std::shared_ptr<const eng::AudioClip> reload_sound;
+    std::shared_ptr<const eng::AudioClip> empty_sound;  // the trigger pulled with nothing left to fire
     // What dropping the weapon leaves in the level (a pickup that gives it back).
     std::shared_ptr<const eng::Template> pickup_template;
 
     bool is_melee() const { return weapon_values.melee_swing_delay > 0; }
     bool reloading() const { return reloading_; }
-    // Shots fired and blows struck since the level started.
+    // Shots fired and blows struck since the level started, and those of them that reached something that
+    // takes damage (an enemy's or a civilian's body part, the package's own targets).
     int attacks() const { return attacks_; }
+    int hits() const { return hits_; }
 
     // --- WeaponSlot
     const WeaponValues& values() const override { return weapon_values; }
@@ -58,6 +61,7 @@ private:
     bool trigger_released_ = true;
     bool reloading_ = false;
     int attacks_ = 0;
+    int hits_ = 0;
 };
 
 // A weapon's values are acceptable: no count below 0, the magazine within its size, a finite swing

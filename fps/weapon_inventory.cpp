@@ -12,6 +12,7 @@ void WeaponInventory::describe(eng::TypeBuilder<WeaponInventory>& t) {
     t.field("weapons", &WeaponInventory::weapons);
     t.field("grenade", &WeaponInventory::grenade);
     t.field("grenade_template", &WeaponInventory::grenade_template);
+    t.field("throw_sound", &WeaponInventory::throw_sound);
     t.field("throw_speed", &WeaponInventory::throw_speed);
     t.field("start_index", &WeaponInventory::start_index);
     t.field("carry_limit", &WeaponInventory::carry_limit_value);
@@ -139,6 +140,7 @@ void WeaponInventory::throw_grenade() {
     if (!thrown) return;
     --v.reserve;
     g->set_values(v);
+    if (throw_sound) eng::play_clip_at_point(engine(), throw_sound, eye.position());
     if (auto* rb = thrown->get_component<eng::RigidBody>()) rb->velocity = eye.forward() * throw_speed;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/template.h"
@@ -21,6 +22,7 @@ public:
     std::vector<eng::Ref<eng::Object>> weapons;  // each with a Weapon component
     eng::Ref<eng::Object> grenade;               // the grenade weapon (a Weapon whose reserve is the grenades)
     std::shared_ptr<const eng::Template> grenade_template;  // the thrown grenade
+    std::shared_ptr<const eng::AudioClip> throw_sound;      // the pin and the throw
     float throw_speed = 12;
     int start_index = 0;        // the weapon current when the level starts, if owned
     int carry_limit_value = 3;

@@ -229,7 +229,7 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         if (options_.open_urls && SDL_OpenURL(urls[urls_seen_].c_str()) != 0)
             warn("front: cannot open " + urls[urls_seen_] + " in a browser: " + SDL_GetError());
     const eng::Object* eye = eng::view_object(engine);
-    mixer_->update(engine, eye ? eye->position() : eng::Vec3{});
+    mixer_->update(engine, eye ? Listener{eye->position(), eye->right()} : Listener{});
 
     draw(engine);
     int pw = 0, ph = 0;

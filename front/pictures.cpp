@@ -6,13 +6,27 @@
 #include <iterator>
 
 #include "front/gl.h"
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 namespace front {
 
+std::shared_ptr<const eng::Sprite> read_picture_file(const std::string& path, const std::string& name, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file";
+        return nullptr;
+    }
+    if (std::filesystem::file_size(path, ec) > max_picture_bytes) {
+        error = "larger than 8 MiB";
+        return nullptr;
+    }
+    // The same hardened decoder as downloaded pictures: PNG only, sizes checked before decoding.
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return kits::decode_picture(bytes, max_picture_side, name, error);
+}
+
 namespace {
-constexpr int max_picture_side = 4096;
-constexpr std::uintmax_t max_picture_bytes = 8u << 20;
 
 // Rows bottom first, as OpenGL and the pictures from files have them.
 unsigned upload(const unsigned char* pixels, int w, int h) {
@@ -79,15 +93,8 @@ const Picture& Pictures::get(const std::string& name) {
         warn_("front: picture \"" + name + "\" has no file " + path + "; drawn without a picture");
         return p;
     }
-    if (std::filesystem::file_size(path, ec) > max_picture_bytes) {
-        warn_("front: picture " + path + " is larger than 8 MiB; drawn without a picture");
-        return p;
-    }
-    // The same hardened decoder as downloaded pictures: PNG only, sizes checked before decoding.
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string error;
-    auto sprite = kits::decode_picture(bytes, max_picture_side, name, error);
+    auto sprite = read_picture_file(path, name, error);
     if (!sprite) {
         warn_("front: picture " + path + " cannot be decoded (" + error + "); drawn without a picture");
         return p;

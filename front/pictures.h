@@ -14,6 +14,13 @@
 
 namespace front {
 
+constexpr int max_picture_side = 4096;
+constexpr std::uintmax_t max_picture_bytes = 8u << 20;
+
+// Reads a picture file (PNG, at most max_picture_bytes, sides at most max_picture_side) into its
+// pixels; on a refusal returns nullptr with error saying why.
+std::shared_ptr<const eng::Sprite> read_picture_file(const std::string& path, const std::string& name, std::string& error);
+
 struct Picture {
     unsigned texture = 0;
     int width = 0, height = 0;

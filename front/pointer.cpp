@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "kits/ads/sandbox_ad_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/ui.h"
 #include "platform/touch_input.h"
 
@@ -39,7 +39,7 @@ eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p) {
 }
 
 bool takes_input(eng::Engine& engine, const eng::Component& w) {
-    if (kits::sandbox_ad_showing(engine) && !w.object().get_component_in_parent<kits::SandboxAdView>()) return false;
+    if (kits::ad_overlay_showing(engine) && !kits::in_ad_overlay(w.object())) return false;
     if (auto* b = dynamic_cast<const eng::Button*>(&w)) return eng::input_refusal(*b, b->interactable).empty();
     if (auto* s = dynamic_cast<const eng::Slider*>(&w)) return eng::input_refusal(*s, s->interactable).empty();
     return eng::input_refusal(w, true).empty();
@@ -127,7 +127,7 @@ void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
             if (auto* s = dynamic_cast<eng::Slider*>(w)) slide(*s, at);
             if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->drag_to(at);
         }
-    } else if (at.x >= engine.input().screen_size().x * 0.5f && !kits::sandbox_ad_showing(engine)) {
+    } else if (at.x >= engine.input().screen_size().x * 0.5f && !kits::ad_overlay_showing(engine)) {
         f.pad = true;
     }
     fingers_[id] = f;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "kits/ads/sandbox_ad_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/ui.h"
 #include "platform/touch_input.h"
 
@@ -98,7 +98,7 @@ void draw_button(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng
     if (!drawable(b.rect)) return;
     const Box box = window_box(canvas, b.rect);
     const bool live = b.accepts_clicks();
-    const bool ad_close = b.object().get_component<kits::SandboxAdView>() != nullptr;
+    const bool ad_close = kits::is_ad_overlay(b.object());
     const bool has_image = b.object().get_component<eng::Image>() != nullptr;
     const float rounding = 8 * canvas.scale_y();
     if (!has_image) {
@@ -148,7 +148,7 @@ void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& c
         const float alpha = eng::group_alpha(*o);
         if (alpha <= 0) continue;
         // The test advertisement covers the game; a banner sits on its own strip.
-        if (o->get_component<kits::SandboxAdView>())
+        if (kits::is_ad_overlay(*o))
             list.AddRectFilled({0, 0}, {canvas.window_width, canvas.window_height}, colour({0.08f, 0.08f, 0.12f, 0.97f}, 1));
         else if (o->name() == "SandboxBanner")
             if (const auto* t = o->get_component<eng::Text>(); t && drawable(t->rect)) {

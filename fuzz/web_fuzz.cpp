@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "kits/web/picture_decoder.h"
 #include "kits/web/web_limits.h"
+#include "platform/picture_decoder.h"
 #include "platform/web.h"
 #include "tests/kits/promo_record.h"
 

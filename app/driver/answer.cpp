@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 
 namespace app::driver {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kits/ads/sandbox_ad_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/component_type.h"
 
 namespace app::driver {
@@ -27,7 +27,7 @@ eng::Object& object_at(const Context& ctx, const Request& request) {
 }
 
 void refuse_while_ad_showing(const Context& ctx, std::string_view what) {
-    if (kits::sandbox_ad_showing(ctx.engine()))
+    if (kits::ad_overlay_showing(ctx.engine()))
         throw CommandError("a full-screen advertisement is up, so the game takes no " + std::string(what) +
                            " until it closes (clicking \"SandboxAd\" closes it)");
 }

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/driver/answer.h"
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 
 namespace app::driver {
 

@@ -7,7 +7,7 @@
 
 #include "app/driver/context.h"
 #include "game/ads/monotization.h"
-#include "kits/ads/sandbox_ad_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/ui.h"
@@ -31,7 +31,7 @@ eng::Value click(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& button = widget<eng::Button>(o, "Button");
     // The advertisement's own close button is the one thing a person can press while it is up.
-    if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "clicks");
+    if (!kits::in_ad_overlay(o)) refuse_while_ad_showing(ctx, "clicks");
     if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
         throw CommandError("button \"" + o.path() + "\" cannot be clicked: " + why);
     button.click();
@@ -42,7 +42,7 @@ eng::Value click(const Request& r, Context& ctx) {
 eng::Value press(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     auto& button = widget<eng::Button>(o, "Button");
-    if (!o.get_component_in_parent<kits::SandboxAdView>()) refuse_while_ad_showing(ctx, "presses");
+    if (!kits::in_ad_overlay(o)) refuse_while_ad_showing(ctx, "presses");
     if (std::string why = eng::input_refusal(button, button.interactable); !why.empty())
         throw CommandError("button \"" + o.path() + "\" cannot be pressed: " + why);
     if (!button.press()) throw CommandError("button \"" + o.path() + "\" is already held");

@@ -9,7 +9,7 @@
 
 #include "engine/navigation/navigation_impl.h"
 #include "engine/scene/file_scenes.h"
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 #include "platform/engine/portable.h"
 
 namespace eng {
@@ -65,7 +65,9 @@ NavGeometry variant_geometry(const std::vector<const Object*>& objects, const Ob
 class Writer {
 public:
     std::string out;
-    void raw(const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+    void raw(const void* p, std::size_t n) {
+        if (n > 0) out.append(static_cast<const char*>(p), n);
+    }
     template <class T>
     void put(T v) {
         raw(&v, sizeof v);
@@ -86,6 +88,7 @@ public:
             error = std::string("ends inside ") + what;
             return false;
         }
+        if (n == 0) return true;  // an empty array has no storage to copy into
         std::memcpy(p, bytes_.data() + at_, static_cast<std::size_t>(n));
         at_ += static_cast<std::size_t>(n);
         return true;

@@ -127,7 +127,8 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
     // Avoidance only while others are near and the walk is not ending: it makes a lone agent on the
     // mesh's edge (where destinations by walls lie) dither against that edge, and agents settling into
     // their places next to each other dither too. Overlaps are still pushed apart.
-    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius() && some;
+    // A braking agent's velocity samples are all zero: avoidance would only spend time to say so.
+    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius() && some && !braking;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | (some ? DT_CROWD_OPTIMIZE_VIS : 0) | DT_CROWD_OPTIMIZE_TOPO |
                     (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     rt.period = !ag || ag->state != DT_CROWDAGENT_STATE_WALKING || to_target <= 0 || full ? 1

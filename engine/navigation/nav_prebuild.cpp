@@ -7,7 +7,7 @@
 
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_impl.h"
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 
 namespace eng {
 

@@ -53,6 +53,11 @@ void notify(Collider& self, std::uint32_t hook, Call&& call) {
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    // The rule below, on the groups alone: most pairs are two solid colliders that nothing pushes.
+    const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup, either = g0 | g1;
+    if ((g0 & g1 & pair_group::ours) && !(either & pair_group::dynamic) &&
+        !((either & pair_group::trigger) && (either & pair_group::moving)))
+        return false;
     Side a, b;
     if (!side_of(p0, a) || !side_of(p1, b)) return true;  // a query's probe
     if (a.object == b.object) return false;

@@ -30,7 +30,8 @@ void Physics::World::attach_standalone(ColliderRecord& r) {
     o->setUserPointer(&r);
     o->setUserIndex(EntryCollider);
     r.object = std::move(o);
-    dynamics->addCollisionObject(r.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics->addCollisionObject(r.object.get(), pair_group::of(false, r.trigger(), r.moving()),
+                                 btBroadphaseProxy::AllFilter);
 }
 
 void Physics::World::erase(ColliderRecord& r) {
@@ -207,7 +208,7 @@ void Physics::World::build_body(BodyRecord& b, Object& o) {
     body.updateInertiaTensor();
     body.setUserPointer(&b);
     body.setUserIndex(EntryBody);
-    dynamics->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics->addRigidBody(&body, pair_group::of(b.dynamic(), false, true), btBroadphaseProxy::AllFilter);
     b.in_bullet = true;
 }
 

@@ -144,6 +144,17 @@ private:
     std::set<std::pair<const Collider*, const Collider*>> pairs_;
 };
 
+// Broadphase groups of our Bullet objects, so the pair filter turns most pairs down without reading
+// their records (crowds of enemies' hit boxes overlap each other all the time). Every group keeps
+// Bullet's default bit, which the ray and shape queries' default filters look for.
+namespace pair_group {
+constexpr int ours = 1 << 10, dynamic = 1 << 11, trigger = 1 << 12, moving = 1 << 13;
+inline int of(bool is_dynamic, bool is_trigger, bool is_moving) {
+    return btBroadphaseProxy::DefaultFilter | ours | (is_dynamic ? dynamic : 0) | (is_trigger ? trigger : 0) |
+           (is_moving ? moving : 0);
+}
+}  // namespace pair_group
+
 // Decides which pairs of Bullet objects are worth testing at all.
 class PairFilter : public btOverlapFilterCallback {
 public:

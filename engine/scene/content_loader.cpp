@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "engine/scene/asset_kinds.h"
-#include "engine/scene/json_value.h"
 #include "engine/scene/template_asset.h"
 #include "engine/scene/tree_builder.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "engine/scene/file_scenes.h"
 
-#include "engine/scene/json_value.h"
 #include "engine/scene/tree_builder.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 
 namespace eng {
 

@@ -34,6 +34,10 @@ void Autoplay::describe(eng::TypeBuilder<Autoplay>& t) {
     t.field("max_turn", &Autoplay::max_turn);
     t.field("search_turn", &Autoplay::search_turn);
     t.field("walk_deflection", &Autoplay::walk_deflection);
+    t.field("reaction_min", &Autoplay::reaction_min);
+    t.field("reaction_max", &Autoplay::reaction_max);
+    t.field("aim_error", &Autoplay::aim_error);
+    t.field("seed", &Autoplay::seed);
     t.field("playing", &Autoplay::playing);
     t.field("input", &Autoplay::input);
     t.field("look", &Autoplay::look);
@@ -41,10 +45,15 @@ void Autoplay::describe(eng::TypeBuilder<Autoplay>& t) {
     t.field("body", &Autoplay::body);
     t.state("target", &Autoplay::target_);
     t.state("firing", &Autoplay::firing_);
+    t.state("dice", &Autoplay::dice_);
+    t.state("react_at", &Autoplay::react_at_);
+    t.state("aim_offset", &Autoplay::aim_offset_);
+    t.state("shots_seen", &Autoplay::shots_seen_);
     t.op("set_playing", &Autoplay::set_playing);
 }
 
 void Autoplay::on_created() {
+    dice_.seed(seed);
     if (!input) input = engine().find_component<PlayerInput>();
     if (!look) look = engine().find_component<PlayerLook>();
     if (!weapons) weapons = engine().find_component<WeaponInventory>();
@@ -112,12 +121,17 @@ bool Autoplay::blocked_ahead(eng::Vec3 facing) const {
     return eng::physics(engine()).ray_cast(body->object().position(), flat.normalized(), blocked_distance).has_value();
 }
 
-bool Autoplay::line_of_fire_clear(const Sight& sight, eng::Vec3 facing) const {
+bool Autoplay::line_of_fire_clear(const Sight& sight, eng::Vec3 facing, float reach) const {
     // Aimed within the tolerance is not enough when someone stands close to the line: the shot goes
     // where the camera faces once this frame's turn is done, somewhere between the present facing and
-    // the aim, so both rays must reach the target first (a civilian in the way holds fire).
-    auto hit = eng::physics(engine()).ray_cast(look->object().position(), facing, sight.distance + 1.0f);
-    return hit && (hit->object == sight.target || hit->object->is_descendant_of(*sight.target));
+    // the aim, so both rays must be free of bystanders and walls up to the target. Past it a shot may
+    // go wide, into the open or the ground, but never into someone who must not be hit.
+    auto hit = eng::physics(engine()).ray_cast(look->object().position(), facing, reach);
+    if (!hit) return true;
+    for (const eng::Object* o = hit->object; o; o = o->parent())
+        if (o == sight.target || o->compare_tag(target_tag)) return true;  // the target or another of its kind
+    if (hit->collider && can_be_hurt(*hit->collider)) return false;
+    return hit->distance >= sight.distance - 0.5f;
 }
 
 void Autoplay::turn_by(float yaw_degrees, float pitch_degrees) {
@@ -139,6 +153,10 @@ void Autoplay::on_frame() {
         return;
     }
     const Sight sight = nearest_visible();
+    if (sight.target && sight.target != target_.get()) {
+        react_at_ = engine().time() + dice_.range(reaction_min, reaction_max);
+        aim_offset_ = dice_.inside_unit_sphere() * aim_error;
+    }
     target_ = sight.target;
     const eng::Vec3 facing = look->object().forward();
     auto* weapon = weapons ? static_cast<Weapon*>(weapons->current_weapon()) : nullptr;
@@ -163,20 +181,29 @@ void Autoplay::on_frame() {
         }
         return;
     }
-    const eng::Vec3 to = (sight.point - look->object().position()).normalized();
+    // Each shot brings the aim closer, as a person corrects after seeing where it went.
+    if (weapon && weapon->attacks() != shots_seen_) {
+        shots_seen_ = weapon->attacks();
+        aim_offset_ = aim_offset_ * 0.5f;
+    }
+    const eng::Vec3 eye = look->object().position();
+    const eng::Vec3 to = (sight.point + aim_offset_ - eye).normalized();
+    const eng::Vec3 straight = (sight.point - eye).normalized();
     const float yaw_error = wrap_degrees(yaw_of(to) - yaw_of(facing));
     const float pitch_error = pitch_of(to) - pitch_of(facing);
     turn_by(yaw_error, pitch_error);
-    const bool in_range = !weapon || sight.distance <= (weapon->is_melee() ? weapon->melee_range : weapon->range);
+    const float reach = weapon ? (weapon->is_melee() ? weapon->melee_range : weapon->range) : view_distance;
+    const bool in_range = sight.distance <= reach;
     const bool aimed = std::fabs(yaw_error) <= aim_tolerance && std::fabs(pitch_error) <= aim_tolerance;
-    const bool clear = aimed && line_of_fire_clear(sight, facing) && line_of_fire_clear(sight, to);
+    const bool clear = aimed && line_of_fire_clear(sight, facing, reach) && line_of_fire_clear(sight, to, reach) &&
+                       line_of_fire_clear(sight, straight, sight.distance + 1.0f);
     if (input->Joystick) {
         // Aimed but someone in the way: side-step until the line of fire is clear.
         if (!in_range) input->Joystick->set_axes(0, walk_deflection);
         else if (aimed && !clear) input->Joystick->set_axes(walk_deflection, 0);
         else input->Joystick->release();
     }
-    const bool on_target = clear;
+    const bool on_target = clear && engine().time() >= react_at_;
     // A semi-automatic gun needs the button let go between shots: alternate while on target.
     firing_ = on_target && in_range && (!weapon || weapon->automatic || !firing_);
     input->Fire_UI(firing_);

@@ -58,6 +58,10 @@ SandboxAdView& show_sandbox_ad(eng::Engine& engine, std::string title, float sec
     return *view;
 }
 
-bool sandbox_ad_showing(const eng::Engine& engine) { return engine.find_component<SandboxAdView>() != nullptr; }
+bool ad_overlay_showing(const eng::Engine& engine) { return engine.find_component<SandboxAdView>() != nullptr; }
+
+bool is_ad_overlay(const eng::Object& object) { return object.get_component<SandboxAdView>() != nullptr; }
+
+bool in_ad_overlay(const eng::Object& object) { return object.get_component_in_parent<SandboxAdView>() != nullptr; }
 
 }  // namespace kits

@@ -2,10 +2,11 @@
 // The sandbox's full-screen test advertisement: a scene object "SandboxAd" (kept across scene loads)
 // with a title text, a close button and a countdown on the unscaled clock, so it also runs out while
 // the game is paused. The desktop front end draws its widgets; while one is up, the front end and the
-// automation driver hold back the game's input (sandbox_ad_showing).
+// automation driver hold back the game's input (platform/ad_overlay.h).
 #include <functional>
 #include <string>
 
+#include "platform/ad_overlay.h"
 #include "platform/engine/component.h"
 
 namespace eng {
@@ -37,8 +38,5 @@ private:
 // Creates the advertisement in engine; it closes itself after seconds.
 SandboxAdView& show_sandbox_ad(eng::Engine& engine, std::string title, float seconds,
                                std::function<void(bool watched_to_end)> on_closed);
-
-// A test advertisement is up in engine, so the game must not take input.
-bool sandbox_ad_showing(const eng::Engine& engine);
 
 }  // namespace kits

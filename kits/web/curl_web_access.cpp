@@ -5,7 +5,7 @@
 #include <curl/curl.h>
 #include <mutex>
 
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 #include "kits/web/web_rules.h"
 
 namespace kits {

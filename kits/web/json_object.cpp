@@ -1,6 +1,6 @@
 // The web's JSON reader: the engine's parser, which caps nesting and refuses repeated keys, and only a
 // top-level object is accepted.
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 #include "platform/web.h"
 
 namespace kits {

@@ -1,4 +1,4 @@
-#include "kits/web/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 #include <climits>
 #include <cstdint>

@@ -86,6 +86,8 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
     write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Look", "fields": {"shape": "cone"}}]})");
     write("templates/Bare.json", R"({"name": "Bare", "components": [{"type": "Look", "fields": {"texture": "nowhere"}}]})");
     write("assets.json", R"({"Sprite": {"grass": {"width": 64, "height": 64}}})");
+    fs::create_directories(dir / "pictures");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/pictures/ground.png", dir / "pictures/grass.png");
 
     std::ostringstream out;
     EXPECT_EQ(app::check_content(dir.string(), out), 1);
@@ -96,6 +98,48 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
              std::string("content check of ") + d + ": 5 scenes, 2 templates, 2 problems",
          })
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+}
+
+// A clip or picture of the index without a file the window can play or draw is a problem, and so is
+// every scene that names it.
+TEST(CheckContent, ASceneThatNamesAClipOrPictureWithoutItsFileIsRefused) {
+    namespace fs = std::filesystem;
+    const ContentFolder content("check_content_media_test");
+    const fs::path& dir = content.dir();
+    auto write = [&](const std::string& file, const std::string& text) { content.write(file, text.c_str()); };
+    for (const char* scene : {"Startup", "MainMenu", "Loading 1", "CutScene"})
+        write(std::string("scenes/") + scene + ".json", R"({"objects": []})");
+    write("scenes/RuinsGame.json", R"({"objects": [
+      {"name": "Speaker", "components": [{"type": "AudioSource", "fields": {"clip": "boom"}}]},
+      {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "click"}}]},
+      {"name": "Logo", "components": [{"type": "Image", "fields": {"sprite": "logo"}}]}]})");
+    write("assets.json", R"({"AudioClip": {"boom": {"length": 1}, "click": {"length": 0.12}, "long": {"length": 9},
+                             "liar": {"length": 1}},
+                             "Sprite": {"logo": {"width": 8, "height": 8}, "ground": {"width": 64, "height": 64}}})");
+    fs::create_directories(dir / "clips");
+    fs::create_directories(dir / "pictures");
+    const fs::path shipped = fs::path(SHOOTER_SOURCE_DIR) / "assets";
+    fs::copy_file(shipped / "clips/button_click.wav", dir / "clips/click.wav");
+    fs::copy_file(shipped / "clips/button_click.wav", dir / "clips/long.wav");
+    // A header whose data chunk claims 256 MiB, followed by 16 bytes.
+    const std::string liar = std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x80\xbb\0\0\0\x77\x01\0\x02\0\x10\0", 36) +
+                             std::string("data\0\0\0\x10", 8) + "only a few bytes";
+    std::ofstream(dir / "clips/liar.wav", std::ios::binary) << liar;
+    fs::copy_file(shipped / "pictures/ground.png", dir / "pictures/ground.png");
+
+    std::ostringstream out;
+    EXPECT_EQ(app::check_content(dir.string(), out), 1);
+    const std::string d = dir.string();
+    for (const std::string& line : {
+             d + "/assets.json: clip \"boom\" has no file " + d + "/clips/boom.wav",
+             d + "/assets.json: picture \"logo\" has no file " + d + "/pictures/logo.png",
+             d + "/assets.json: clip \"long\" file " + d + "/clips/long.wav lasts 0.120 s, not the 9.000 s the index says",
+             d + "/assets.json: clip \"liar\" file " + d + "/clips/liar.wav declares 268435456 bytes of samples but holds only 16",
+             d + "/scenes/RuinsGame.json: object \"Speaker\" component \"AudioSource\" field \"clip\": no AudioClip named \"boom\"",
+             d + "/scenes/RuinsGame.json: object \"Logo\" component \"Image\" field \"sprite\": no Sprite named \"logo\"",
+         })
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
+    EXPECT_EQ(out.str().find("Radio"), std::string::npos) << "a clip with its file is fine";
 }
 
 }  // namespace

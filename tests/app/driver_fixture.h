@@ -8,7 +8,7 @@
 
 #include "app/driver/driver.h"
 #include "app/session.h"
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 
 namespace driver_test {
 

@@ -43,7 +43,7 @@ TEST_F(DriverTest, ClicksReachOnlyButtonsAFingerCouldPress) {
     }
     result(R"({"cmd": "click", "path": "SandboxAd"})");
     result(R"({"cmd": "step", "frames": 1})");
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine())) << "its own close button takes the advertisement down";
+    EXPECT_FALSE(kits::ad_overlay_showing(engine())) << "its own close button takes the advertisement down";
 }
 
 TEST_F(DriverTest, TheDemoLevelsHoldButtonsDriveThePlayersFireJumpAndZoom) {

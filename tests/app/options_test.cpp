@@ -33,6 +33,20 @@ TEST(Options, HeadlessRunsPlayOnAFreshStoreUnlessOneIsGiven) {
     }
 }
 
+TEST(Options, ParsesTheBatchRunOptions) {
+    std::string error;
+    auto o = app::parse_options({"--headless", "--autoplay", "--seed", "4294967295", "--level", "3", "--summary-json", "-"},
+                                error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->seed, 4294967295u);
+    EXPECT_EQ(o->level, 3);
+    EXPECT_EQ(o->summary_json, "-");
+    // Opening levels up to the one asked for never touches the player's own progress.
+    auto windowed = app::parse_options({"--level", "5"}, error);
+    ASSERT_TRUE(windowed) << error;
+    EXPECT_EQ(windowed->prefs_path, ":memory:");
+}
+
 TEST(Options, ParsesSettingOverridesAndTheContentCheck) {
     std::string error;
     auto o = app::parse_options({"--check-content", "--set", "store_host=a.example", "--set", "scenes=A,B=C"}, error);
@@ -95,6 +109,9 @@ TEST(Options, RejectsBadValuesWithAOneLineMessage) {
         {"--frame-time", "0"}, {"--frame-time", "5"}, {"--bogus"}, {"--set"}, {"--set", "store_host"}, {"--set", "=x"},
         {"--size", "800"}, {"--size", "10x10"}, {"--size", "800x"}, {"--size", "x600"}, {"--size", "99999x600"},
         {"--screenshot"}, {"--screenshot", ""}, {"--screenshot", "a.png", "--headless"},
+        {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "7x"}, {"--level", "-1"}, {"--level", "one"},
+        {"--summary-json", "a.json", "--headless"}, {"--autoplay", "--summary-json", ""},
+        {"--level", "2", "--drive", "-"}, {"--level", "2", "--scene", "RuinsGame"},
     };
     for (const auto& args : bad) {
         std::string error;

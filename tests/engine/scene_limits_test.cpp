@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/scene/json_value.h"
 #include "engine/scene/scene_tree.h"
+#include "platform/engine/json.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace scene_test {

@@ -109,7 +109,7 @@ TEST_F(FixtureScene, MissingAndCorruptPicturesAndClipsAreReportedAndTheGameGoesO
     EXPECT_TRUE(warned("picture \"missing\" has no file"));
     EXPECT_TRUE(warned("corrupt.png cannot be decoded"));
     EXPECT_TRUE(warned("clip \"nowhere\" has no file"));
-    EXPECT_TRUE(warned("broken.wav cannot be read"));
+    EXPECT_TRUE(warned("broken.wav is not a WAV file"));
     const auto before = window->warnings().size();
     run(*window, engine, 3);
     EXPECT_EQ(window->warnings().size(), before) << "each problem is told once";

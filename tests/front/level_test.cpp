@@ -110,27 +110,47 @@ TEST_F(Level, TheWorldChangesWhileThePlayerWalks) {
     EXPECT_GT(changed(before, after), 2000);
 }
 
-TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusic) {
+TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusicOnce) {
     // The sound card runs on its own clock: give it real time to take the samples.
     const Uint32 until = SDL_GetTicks() + 4000;
     while (SDL_GetTicks() < until) {
         run(*window, engine(), 1);
         auto heard = window->mixer().heard();
-        if (heard["speech"] > 4800 && heard["music"] > 4800) break;
+        if (heard["speech"] > 4800 && heard["music_ingame"] > 4800) break;
         SDL_Delay(10);
     }
+    EXPECT_EQ(window->mixer().music(), std::vector<std::string>{"music_ingame"}) << "one music loop, not two";
     const auto said = window->voice().said();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.front(), "Take out the two guards at the outpost gate");
     auto heard = window->mixer().heard();
     EXPECT_GT(heard["speech"], 4800) << "a tenth of a second of speech or more";
-    EXPECT_GT(heard["music"], 4800);
+    EXPECT_GT(heard["music_ingame"], 4800);
     // With the disk output the samples land in its file.
     if (const char* file = std::getenv("SDL_DISKAUDIOFILE"); file && std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") == "disk") {
         std::ifstream in(file, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos);
     }
+}
+
+TEST_F(Level, HoldingFireIsHeard) {
+    click(*window, engine(), {960, 340});  // the objective's start button
+    // The Fire button held down as a finger holds it (its press binding; the window's mouse reaches the
+    // touch pad on that half of the screen first).
+    eng::Object* fire = engine().find("Canvas/HUD/Fire");
+    ASSERT_TRUE(fire);
+    auto* button = fire->get_component<eng::Button>();
+    ASSERT_TRUE(button);
+    button->press();
+    const Uint32 until = SDL_GetTicks() + 4000;
+    while (SDL_GetTicks() < until && window->mixer().heard()["shot_pistol"] < 4800) {
+        run(*window, engine(), 1);
+        SDL_Delay(10);
+    }
+    button->release();
+    run(*window, engine(), 1);
+    EXPECT_GT(window->mixer().heard()["shot_pistol"], 4800) << "the pistol's shot, a tenth of a second of it or more";
 }
 
 }  // namespace

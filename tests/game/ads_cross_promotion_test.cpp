@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 
 #include "ads_test_support.h"
-#include "engine/scene/json_value.h"
 #include "game/ads/cross_promotion.h"
 #include "game/ads/fb_logger.h"
 #include "kits/web/curl_web_access.h"
+#include "platform/engine/json.h"
 #include "platform/game_settings.h"
 #include "tests/kits/loopback_server.h"
 
@@ -286,9 +286,9 @@ TEST_F(AdsWorld, StartUpPromotionFetchesAtOnceAndShowsThreeSecondsLater) {
     const std::string cls = game::AdsConfig::customAdsClass;
     EXPECT_THAT(sandbox.calls("android.call_static"), ElementsAre("android.call_static(" + cls + ", LoadAds, object#1)"));
     run(2.9f);
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine));
+    EXPECT_FALSE(kits::ad_overlay_showing(engine));
     run(0.2f);
-    EXPECT_TRUE(kits::sandbox_ad_showing(engine));
+    EXPECT_TRUE(kits::ad_overlay_showing(engine));
     EXPECT_EQ(sandbox.calls("android.call_static").back(), "android.call_static(" + cls + ", Call, object#1, q)");
 }
 

@@ -91,9 +91,9 @@ protected:
 
     // Runs frames until the advertisement that went up has come down again.
     void sit_through_ad() {
-        ASSERT_TRUE(kits::sandbox_ad_showing(engine)) << "an advertisement should be up";
-        for (int frame = 0; frame < 100 && kits::sandbox_ad_showing(engine); ++frame) engine.advance(0.1f);
-        ASSERT_FALSE(kits::sandbox_ad_showing(engine));
+        ASSERT_TRUE(kits::ad_overlay_showing(engine)) << "an advertisement should be up";
+        for (int frame = 0; frame < 100 && kits::ad_overlay_showing(engine); ++frame) engine.advance(0.1f);
+        ASSERT_FALSE(kits::ad_overlay_showing(engine));
     }
     LevelStandIn& level() { return *engine.find_component<LevelStandIn>(); }
     void runs_dry(SandboxNetwork n) { sandbox.set_behaviour(n, {FillMode::NeverFills}); }

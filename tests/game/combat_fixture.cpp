@@ -1,11 +1,11 @@
 #include "tests/game/combat_fixture.h"
 
 #include "engine/register_components.h"
-#include "engine/scene/json_value.h"
 #include "fps/register.h"
 #include "game/combat/combat_random.h"
 #include "game/combat/register.h"
 #include "game/mission/register.h"
+#include "platform/engine/json.h"
 
 namespace combat_test {
 

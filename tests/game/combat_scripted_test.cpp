@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/json_value.h"
 #include "game/combat/box_open.h"
 #include "game/combat/heli_drop_box.h"
 #include "game/combat/helicopter_wings_rotation.h"
@@ -14,6 +13,7 @@
 #include "game/combat/npc_player_move.h"
 #include "game/mission/player_collision_detection.h"
 #include "game/mission/player_detector.h"
+#include "platform/engine/json.h"
 #include "platform/touch_input.h"
 #include "tests/game/combat_fixture.h"
 

@@ -105,14 +105,14 @@ TEST_F(ThreadedSandbox, AnInterstitialShowsOnlyWhenLoadedAndOnlyOnce) {
     sandbox.set_behaviour(SandboxNetwork::AudienceNetwork, {FillMode::FillsAfter, 1});
     auto ad = sandbox.audience_network().create_interstitial("p");
     ad->show();
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine)) << "not loaded yet";
+    EXPECT_FALSE(kits::ad_overlay_showing(engine)) << "not loaded yet";
     ad->load();
     run(1.2f);
     ad->show();
-    EXPECT_TRUE(kits::sandbox_ad_showing(engine));
+    EXPECT_TRUE(kits::ad_overlay_showing(engine));
     run(4);
     ad->show();
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine)) << "an interstitial object shows once";
+    EXPECT_FALSE(kits::ad_overlay_showing(engine)) << "an interstitial object shows once";
     EXPECT_THAT(sandbox.shown(), ElementsAre("audience"));
 }
 
@@ -123,22 +123,22 @@ TEST_F(ThreadedSandbox, TheTestAdvertisementRunsOutOnTheUnscaledClockOrClosesByI
         engine.advance(0);
         ASSERT_TRUE(sandbox.applovin().has_preloaded_interstitial());
         sandbox.applovin().show_interstitial();
-        ASSERT_TRUE(kits::sandbox_ad_showing(engine));
+        ASSERT_TRUE(kits::ad_overlay_showing(engine));
     };
     engine.set_time_scale(0);  // a paused game: the advertisement still runs out
     show();
     EXPECT_FALSE(sandbox.applovin().has_preloaded_interstitial()) << "showing used it up";
     run(2.5f);
-    EXPECT_TRUE(kits::sandbox_ad_showing(engine));
+    EXPECT_TRUE(kits::ad_overlay_showing(engine));
     run(1);
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine));
+    EXPECT_FALSE(kits::ad_overlay_showing(engine));
 
     show();
     eng::Object* ad = engine.find("SandboxAd");
     ASSERT_NE(ad, nullptr);
     EXPECT_TRUE(ad->get_component<eng::Button>()->click());
     engine.advance(0);
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine));
+    EXPECT_FALSE(kits::ad_overlay_showing(engine));
 }
 
 TEST_F(ThreadedSandbox, RewardedVideoEndsAsConfiguredUnlessClosedEarly) {
@@ -168,7 +168,7 @@ TEST_F(ThreadedSandbox, RewardedVideoEndsAsConfiguredUnlessClosedEarly) {
             std::lock_guard lock(m);
             results.push_back(r);
         });
-        EXPECT_EQ(kits::sandbox_ad_showing(engine), c.ad_went_up) << c.what;
+        EXPECT_EQ(kits::ad_overlay_showing(engine), c.ad_went_up) << c.what;
         if (c.close_early) engine.find("SandboxAd")->get_component<kits::SandboxAdView>()->close();
         run(4);
         std::lock_guard lock(m);
@@ -181,9 +181,9 @@ TEST_F(ThreadedSandbox, ChartboostShowsOnlyACachedLocation) {
     sandbox.chartboost().cache_interstitial("Level Complete");
     engine.advance(0.1f);
     sandbox.chartboost().show_interstitial("Default");
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine));
+    EXPECT_FALSE(kits::ad_overlay_showing(engine));
     sandbox.chartboost().show_interstitial("Level Complete");
-    EXPECT_TRUE(kits::sandbox_ad_showing(engine));
+    EXPECT_TRUE(kits::ad_overlay_showing(engine));
 }
 
 TEST_F(ThreadedSandbox, TheCustomAdsBridgeAnswersItsThreeMethodsAndRefusesTheRest) {
@@ -195,12 +195,12 @@ TEST_F(ThreadedSandbox, TheCustomAdsBridgeAnswersItsThreeMethodsAndRefusesTheRes
     const kits::JavaObject activity = bridge.static_object_field(activity_cls, "currentActivity");
     EXPECT_EQ(activity, kits::SandboxAndroidBridge::activity);
     EXPECT_TRUE(bridge.call_static(cls, "Call", {activity, std::string("q")}));
-    EXPECT_FALSE(kits::sandbox_ad_showing(engine)) << "nothing loaded: Call shows nothing";
+    EXPECT_FALSE(kits::ad_overlay_showing(engine)) << "nothing loaded: Call shows nothing";
     EXPECT_TRUE(bridge.call_static(cls, "LoadAds", {activity}));
     run(1.2f);
     EXPECT_TRUE(bridge.call_static(cls, "LogEvent", {activity, std::string("menu_open")}));
     EXPECT_TRUE(bridge.call_static(cls, "Call", {activity, std::string("q")}));
-    EXPECT_TRUE(kits::sandbox_ad_showing(engine));
+    EXPECT_TRUE(kits::ad_overlay_showing(engine));
     EXPECT_THAT(bridge.logged_events(), ElementsAre("menu_open"));
 
     engine.log().clear();

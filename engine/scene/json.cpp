@@ -1,4 +1,4 @@
-#include "engine/scene/json_value.h"
+#include "platform/engine/json.h"
 
 #include <cstdint>
 #include <filesystem>
