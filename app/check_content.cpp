@@ -8,6 +8,7 @@
 
 #include "app/build_settings.h"
 #include "app/check_levels.h"
+#include "app/check_models.h"
 #include "app/content.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/scene/content_loader.h"
@@ -85,6 +86,8 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
     eng::Engine engine;
     auto loading = install_content(engine, assets_dir);
     problems.insert(problems.end(), loading.begin(), loading.end());
+    auto models = find_model_problems(assets_dir);
+    problems.insert(problems.end(), models.begin(), models.end());
     check_media(engine, assets_dir, problems);
 
     std::string scenes = scenes_dir(assets_dir);
@@ -108,6 +111,8 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
         for (auto& p : game::menus::menu_wiring_problems(built)) problems.push_back(file + ": " + p);
         auto level_design = find_level_problems(built, file);
         problems.insert(problems.end(), level_design.begin(), level_design.end());
+        auto looks = find_scene_model_problems(built, assets_dir, file);
+        problems.insert(problems.end(), looks.begin(), looks.end());
         if (const auto* data = built.find_component<game::GameData>()) {
             if (missions_file.empty()) {
                 missions_file = file;

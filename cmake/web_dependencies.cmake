@@ -17,7 +17,8 @@ target_include_directories(shooter_stb SYSTEM INTERFACE ${web_inc})
 
 add_library(shooter_deps_front INTERFACE)
 target_include_directories(shooter_deps_front SYSTEM INTERFACE ${web_inc}/imgui ${web_inc}/SDL2)
-target_link_libraries(shooter_deps_front INTERFACE shooter_stb ${web_lib}/libimgui.a ${web_lib}/libSDL2.a ${web_lib}/libstb.a)
+target_link_libraries(shooter_deps_front INTERFACE shooter_stb ${web_lib}/libimgui.a ${web_lib}/libSDL2.a ${web_lib}/libstb.a
+                      ${web_lib}/libmeshoptimizer.a)
 add_library(shooter::deps_front ALIAS shooter_deps_front)
 
 # Threads (background scene loads, the ad kits' worker) on shared memory, and C++ exceptions (the
@@ -27,8 +28,9 @@ add_compile_options(-pthread -fexceptions)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions)
 
-# CLI11 is headers only: Debian's copy, placed where the browser build looks (its compiler must not see
-# the rest of /usr/include).
-file(COPY /usr/include/CLI DESTINATION ${CMAKE_BINARY_DIR}/header_only)
+# CLI11 and tinygltf are headers only: Debian's copies, placed where the browser build looks (its
+# compiler must not see the rest of /usr/include).
+file(COPY /usr/include/CLI /usr/include/tiny_gltf.h DESTINATION ${CMAKE_BINARY_DIR}/header_only)
+target_include_directories(shooter_deps_engine SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/header_only)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/header_only)

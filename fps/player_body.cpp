@@ -19,6 +19,9 @@ void PlayerBody::describe(eng::TypeBuilder<PlayerBody>& t) {
     t.field("use_distance", &PlayerBody::use_distance);
     t.field("aim_reticle", &PlayerBody::aim_reticle);
     t.field("pickup_reticle", &PlayerBody::pickup_reticle);
+    t.field("hit_direction", &PlayerBody::hit_direction);
+    t.field("hit_direction_radius", &PlayerBody::hit_direction_radius);
+    t.field("hit_direction_seconds", &PlayerBody::hit_direction_seconds);
     t.field("voice", &PlayerBody::voice);
     t.field("pain_sound", &PlayerBody::pain_sound);
     t.field("die_sound", &PlayerBody::die_sound);
@@ -31,6 +34,8 @@ void PlayerBody::describe(eng::TypeBuilder<PlayerBody>& t) {
     t.state("shown_info", &PlayerBody::shown_info_);
     t.state("shown_reticle", &PlayerBody::shown_reticle_);
     t.state("item", &PlayerBody::item_);
+    t.state("attacker_position", &PlayerBody::attacker_position_);
+    t.state("hit_direction_until", &PlayerBody::hit_direction_until_);
 }
 
 void PlayerBody::on_created() {
@@ -39,14 +44,21 @@ void PlayerBody::on_created() {
     if (!bullet_time) bullet_time = engine().find_component<BulletTime>();
     if (aim_reticle) aim_reticle->set_active(true);
     if (pickup_reticle) pickup_reticle->set_active(false);
+    if (hit_direction) hit_direction->object().set_active(false);
 }
 
-void PlayerBody::apply_damage(float damage, eng::Object*, bool) {
+void PlayerBody::apply_damage(float damage, eng::Object* attacker, bool) {
     if (!std::isfinite(damage) || damage < 0) {
         engine().log().warn("FpsPlayerBody", "", "damage that is negative or not finite ignored");
         return;
     }
     if (hit_points_value < 1) return;
+    if (attacker && hit_direction) {
+        attacker_position_ = attacker->position();
+        hit_direction_until_ = engine().real_time() + hit_direction_seconds;
+        hit_direction->object().set_active(true);
+        place_hit_direction();
+    }
     if (!invulnerable) {
         hit_points_value -= damage;
         damage_taken_ += damage;
@@ -90,7 +102,27 @@ void PlayerBody::show_pickup(bool show) {
     if (input) input->ShowPickUpControls(show, itemInfo);
 }
 
+void PlayerBody::place_hit_direction() {
+    eng::Vec3 to = attacker_position_ - object().position();
+    to.y = 0;
+    const eng::Vec3 facing = look ? look->object().forward() : object().forward();
+    // Degrees clockwise from straight ahead, as seen from above.
+    const float angle = std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z);
+    eng::ScreenRect& r = hit_direction->rect;
+    const eng::Vec2 screen = engine().input().screen_size();
+    r.x = screen.x * 0.5f + std::sin(angle) * hit_direction_radius - r.width * 0.5f;
+    r.y = screen.y * 0.5f + std::cos(angle) * hit_direction_radius - r.height * 0.5f;
+}
+
 void PlayerBody::on_frame() {
+    if (hit_direction && hit_direction_until_ > 0) {
+        if (engine().real_time() >= hit_direction_until_) {
+            hit_direction_until_ = 0;
+            hit_direction->object().set_active(false);
+        } else {
+            place_hit_direction();
+        }
+    }
     if (dead_) return;
     UsableItem* item = find_usable();
     item_ = item;

@@ -2,12 +2,15 @@
 // The player body: hit points on a 0 to 100 scale, the damage entry with its health report and death,
 // and the use ray that finds usable items under the reticle and picks them up on the pick-up button.
 // Death plays the die sound, ends bullet time and stops the player; it never ends or reloads the level.
+// A hit from an attacker shows the hit-direction mark for a moment: a HUD image moved, each frame, onto
+// a ring around the screen's centre on the side the attacker is on (top: ahead, bottom: behind).
 #include <memory>
 #include <string>
 
 #include "platform/engine/audio.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 #include "platform/player_package.h"
 
 namespace fps {
@@ -25,6 +28,9 @@ public:
     float use_distance = 3;
     eng::Ref<eng::Object> aim_reticle;
     eng::Ref<eng::Object> pickup_reticle;
+    eng::Ref<eng::Image> hit_direction;
+    float hit_direction_radius = 260;   // canvas pixels from the screen's centre
+    float hit_direction_seconds = 1.2f; // of real time
     eng::Ref<eng::AudioSource> voice;
     std::shared_ptr<const eng::AudioClip> pain_sound;
     std::shared_ptr<const eng::AudioClip> die_sound;
@@ -46,6 +52,7 @@ public:
 
 private:
     void die();
+    void place_hit_direction();
     UsableItem* find_usable() const;
     void show_pickup(bool show);
 
@@ -55,6 +62,8 @@ private:
     std::string shown_info_;
     std::shared_ptr<const eng::Sprite> shown_reticle_;
     eng::Ref<UsableItem> item_;
+    eng::Vec3 attacker_position_;
+    double hit_direction_until_ = 0;
 };
 
 }  // namespace fps

@@ -1,6 +1,9 @@
 #pragma once
 // The look component, on the player's camera: follows the player's body at eye height and, while touch
 // aiming is allowed, turns the body (yaw) and the camera (pitch) by the aiming input × sensitivity.
+// While the zoom is held the cameras on its object narrow to the current weapon's zoom (its own field
+// of view, or zoom_field_of_view); a weapon with a scope shows the scope overlay instead of the gun in
+// view.
 #include "platform/engine/component_type.h"
 #include "platform/engine/engine.h"
 #include "platform/player_package.h"
@@ -8,6 +11,7 @@
 namespace fps {
 
 class PlayerInput;
+class Weapon;
 
 class PlayerLook : public LookControls {
 public:
@@ -18,6 +22,10 @@ public:
     float eye_height = 1.6f;
     float min_pitch = -80;     // looking up
     float max_pitch = 80;      // looking down
+    float zoom_field_of_view = 35;  // degrees, vertical, for weapons without their own
+    // Shown while zoomed through a scope; the gun in view is hidden meanwhile.
+    eng::Ref<eng::Object> scope_overlay;
+    eng::Ref<eng::Object> weapon_view;
     // The object that carries the weapon inventory (how the level's pickups reach the player's weapons).
     eng::Ref<eng::Object> weapons;
     // Found in the scene when not set.
@@ -28,6 +36,9 @@ public:
     // The camera's turn: pitch (positive looks down) and yaw, in degrees.
     float pitch() const { return pitch_; }
     float yaw() const { return yaw_; }
+    // The zoom is held; the view is through a scope.
+    bool zoomed() const { return zoomed_; }
+    bool scoped() const { return scoped_; }
 
     // --- LookControls
     void setSens(float value) override;
@@ -40,7 +51,13 @@ public:
     static void describe(eng::TypeBuilder<PlayerLook>& t);
 
 private:
+    void apply_view(bool zoom);
+
     float working_sensitivity_ = 3.0f;
+    float field_of_view_ = 60;  // the cameras' own, unzoomed
+    bool scoped_ = false;
+    bool view_zoomed_ = false;       // what the cameras were last set for
+    eng::Ref<Weapon> view_weapon_;
     float pitch_ = 0;
     float yaw_ = 0;
     bool zoomed_ = false;

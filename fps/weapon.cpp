@@ -15,6 +15,7 @@ namespace fps {
 void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.name("FpsWeapon");
     t.field("values", &Weapon::weapon_values);
+    t.field("name", &Weapon::name);
     t.field("fire_rate", &Weapon::fire_rate);
     t.field("automatic", &Weapon::automatic);
     t.field("damage", &Weapon::damage);
@@ -26,6 +27,9 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.field("reload_sound", &Weapon::reload_sound);
     t.field("empty_sound", &Weapon::empty_sound);
     t.field("pickup_template", &Weapon::pickup_template);
+    t.field("tracer", &Weapon::tracer);
+    t.field("zoom_field_of_view", &Weapon::zoom_field_of_view);
+    t.field("scope", &Weapon::scope);
     t.state("inventory", &Weapon::inventory_);
     t.state("next_attack", &Weapon::next_attack_);
     t.state("trigger_released", &Weapon::trigger_released_);
@@ -95,9 +99,19 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     // The muzzle flash in view: a glow just ahead of the eye, where the weapon in view ends.
     if (!melee) eng::flash(engine(), eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f}, 0.12f, {1, 0.85f, 0.4f, 1});
     auto hit = eng::physics(engine()).ray_cast(eye.position(), direction, distance);
+    if (!melee && tracer) {
+        // From the muzzle towards where the shot lands, or along the line of fire when it hits nothing.
+        const eng::Vec3 muzzle = eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f};
+        const eng::Vec3 end = hit ? hit->point : eye.position() + direction * distance;
+        eng::Vec3 along = end - muzzle;
+        if (along.length() > 0.01f)
+            eng::instantiate(engine(), tracer, muzzle, eng::Quat::look_rotation(along * (1.0f / along.length())));
+    }
     if (!hit) return;
-    if (deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee})) ++hits_;
+    const bool hurt = deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});
+    if (hurt) ++hits_;
     if (!melee) bullet_impact(engine(), *hit);
+    if (hurt && inventory_) inventory_->show_hit_marker();
 }
 
 eng::Routine Weapon::swing(eng::Object* attacker) {

@@ -2,8 +2,10 @@
 // One weapon of the player's list, on its own object under the weapon inventory: its values, and its
 // firing while it is the current weapon (its object is active only then). A firearm casts one ray per
 // shot from the camera and reloads from its reserve; a weapon with a melee swing delay strikes a short
-// ray that long after the press, with its melee damage.
+// ray that long after the press, with its melee damage. A shot that hurts something shows the
+// inventory's hit marker.
 #include <memory>
+#include <string>
 
 #include "platform/engine/audio.h"
 #include "platform/engine/component_type.h"
@@ -19,6 +21,7 @@ class WeaponInventory;
 class Weapon : public WeaponSlot {
 public:
     WeaponValues weapon_values;
+    std::string name;           // as the player reads it; the object's name when empty
     float fire_rate = 0.1f;     // seconds between two shots (or swings)
     bool automatic = true;      // keeps firing while held; otherwise one shot per press
     float damage = 25;
@@ -31,6 +34,12 @@ public:
     std::shared_ptr<const eng::AudioClip> empty_sound;  // the trigger pulled with nothing left to fire
     // What dropping the weapon leaves in the level (a pickup that gives it back).
     std::shared_ptr<const eng::Template> pickup_template;
+    // Each shot's streak from the muzzle along the shot (its +z), so the player sees where it goes.
+    std::shared_ptr<const eng::Template> tracer;
+    // The view while zoomed with this weapon: its vertical field of view in degrees (0: the look's
+    // own zoom), and whether it zooms through a scope (the scope overlay instead of the gun in view).
+    float zoom_field_of_view = 0;
+    bool scope = false;
 
     bool is_melee() const { return weapon_values.melee_swing_delay > 0; }
     bool reloading() const { return reloading_; }
@@ -41,6 +50,7 @@ public:
 
     // --- WeaponSlot
     const WeaponValues& values() const override { return weapon_values; }
+    const std::string& display_name() const override { return name.empty() ? object().name() : name; }
     bool set_values(const WeaponValues& v) override;
 
     // Starts a reload when the magazine is not full and there is reserve; returns whether it did.

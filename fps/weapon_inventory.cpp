@@ -18,6 +18,8 @@ void WeaponInventory::describe(eng::TypeBuilder<WeaponInventory>& t) {
     t.field("carry_limit", &WeaponInventory::carry_limit_value);
     t.field("switch_time", &WeaponInventory::switch_time);
     t.field("drop_distance", &WeaponInventory::drop_distance);
+    t.field("hit_marker", &WeaponInventory::hit_marker);
+    t.field("hit_marker_seconds", &WeaponInventory::hit_marker_seconds);
     t.field("input", &WeaponInventory::input);
     t.field("look", &WeaponInventory::look);
     t.field("body", &WeaponInventory::body);
@@ -26,6 +28,7 @@ void WeaponInventory::describe(eng::TypeBuilder<WeaponInventory>& t) {
     t.state("selection", &WeaponInventory::selection_);
     t.state("switch_ends", &WeaponInventory::switch_ends_);
     t.state("grenade_held", &WeaponInventory::grenade_held_);
+    t.state("hit_marker_until", &WeaponInventory::hit_marker_until_);
 }
 
 Weapon* WeaponInventory::weapon_at(int index) const {
@@ -53,10 +56,17 @@ WeaponSlot* WeaponInventory::current_weapon() const { return weapon_at(current_)
 
 bool WeaponInventory::switching() const { return engine().time() < switch_ends_; }
 
+void WeaponInventory::show_hit_marker() {
+    if (!hit_marker) return;
+    hit_marker->set_active(true);
+    hit_marker_until_ = engine().real_time() + hit_marker_seconds;
+}
+
 void WeaponInventory::on_created() {
     if (!input) input = engine().find_component<PlayerInput>();
     if (!look) look = engine().find_component<PlayerLook>();
     if (!body) body = engine().find_component<PlayerDamage>();
+    if (hit_marker) hit_marker->set_active(false);
     int first = -1;
     if (Weapon* w = weapon_at(start_index); w && w->values().owned) first = start_index;
     else first = next_owned_after(-1);
@@ -145,6 +155,10 @@ void WeaponInventory::throw_grenade() {
 }
 
 void WeaponInventory::on_frame() {
+    if (hit_marker && hit_marker_until_ > 0 && engine().real_time() >= hit_marker_until_) {
+        hit_marker_until_ = 0;
+        hit_marker->set_active(false);
+    }
     if (!input || (body && body->dead())) return;
     if (input->next_weapon_press()) {
         input->consume_next_weapon_press();

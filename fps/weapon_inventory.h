@@ -28,6 +28,9 @@ public:
     int carry_limit_value = 3;
     float switch_time = 0.4f;   // putting one weapon away and drawing the next, game seconds
     float drop_distance = 1.5f; // how far in front of the camera a dropped weapon lands
+    // Shown briefly when a shot or a blow hurts something (a HUD mark around the crosshair).
+    eng::Ref<eng::Object> hit_marker;
+    float hit_marker_seconds = 0.2f;  // of real time, so it shows in slow motion too
     // Found in the scene when not set.
     eng::Ref<PlayerInput> input;
     eng::Ref<PlayerLook> look;
@@ -35,6 +38,8 @@ public:
 
     // A selection is under way.
     bool switching() const;
+    // Shows the hit marker for hit_marker_seconds.
+    void show_hit_marker();
 
     // --- WeaponList
     int weapon_count() const override { return static_cast<int>(weapons.size()); }
@@ -64,6 +69,7 @@ private:
     unsigned selection_ = 0;  // the latest selection; older ones give way
     double switch_ends_ = 0;
     bool grenade_held_ = false;
+    double hit_marker_until_ = 0;
 };
 
 }  // namespace fps

@@ -121,7 +121,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     f->gl_description_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    f->renderer_ = make_gl_renderer(error);
+    f->renderer_ = make_gl_renderer(error, [raw = f.get()](const std::string& m) { raw->warn(m); });
     if (!f->renderer_) return nullptr;
 
     IMGUI_CHECKVERSION();
@@ -217,7 +217,7 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
             input_->handle(engine, e, canvas_);
         }
     }
-    input_->publish(engine);
+    input_->publish(engine, seconds);
     engine.advance(seconds);
 
     if (engine.device().vibrations() != vibrations_seen_) {
@@ -265,7 +265,8 @@ void Frontend::draw(const eng::Engine& engine) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(), input_->pressed());
+    draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
+                 [this](const eng::Component& w) { return input_->pressed(w); });
     ImGui::Render();
     ImDrawData* ui = ImGui::GetDrawData();
     ui_draw_calls_ = 0;

@@ -12,6 +12,7 @@ bool gl_is_es() {
 const char* glsl_prelude() {
     // highp in both stages: world positions and the fog's distances need it, and every WebGL 2 device has it.
     return gl_is_es() ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                        "precision highp sampler2DShadow;\n"
                       : "#version 330 core\n";
 }
 

@@ -1,12 +1,14 @@
-// The OpenGL 3.3 / ES 3.0 renderer: one vertex array per primitive, one shader with a sun, ambient light and
-// linear fog, and an instance buffer filled per batch of equal primitive, picture and blending.
+// The OpenGL renderer: the sky, a shadow pass from the sun into one depth map, then the world (shapes
+// instanced by primitive and picture, models instanced by model and level of detail and skinned from
+// one palette texture) lit by the sun and ambient light with linear fog, and debug lines over it.
+#include "front/gl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
+#include <string_view>
 
-#include "front/gl.h"
+#include "front/model_cache.h"
 #include "front/renderer.h"
 
 namespace front {
@@ -100,40 +102,80 @@ MeshData cylinder(int segments) {
     return m;
 }
 
-const char* vertex_source = R"(layout(location = 0) in vec3 position;
+// One source per shader for desktop GLSL 3.30 core and GLSL ES 3.00: the prelude (version, precision,
+// the program's defines) is put in front at run time.
+const char* vertex_body = R"(
+layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
+#ifdef MODELS
+layout(location = 3) in vec4 joints;
+layout(location = 4) in vec4 weights;
+layout(location = 5) in vec4 row0;
+layout(location = 6) in vec4 row1;
+layout(location = 7) in vec4 row2;
+layout(location = 8) in vec4 color;
+layout(location = 9) in vec4 params;  // first palette texel, unlit
+uniform sampler2D palette;
+vec4 palette_texel(int i) { return texelFetch(palette, ivec2(i % 1024, i / 1024), 0); }
+mat4 joint_matrix(float joint) {
+    int i = int(params.x) + int(joint + 0.5) * 3;
+    return transpose(mat4(palette_texel(i), palette_texel(i + 1), palette_texel(i + 2), vec4(0.0, 0.0, 0.0, 1.0)));
+}
+#else
 layout(location = 3) in vec4 model0;
 layout(location = 4) in vec4 model1;
 layout(location = 5) in vec4 model2;
 layout(location = 6) in vec4 model3;
 layout(location = 7) in vec4 color;
 layout(location = 8) in vec4 params;  // texture repeat u, v; unlit
+#endif
 uniform mat4 view_projection;
+uniform mat4 shadow_projection;
 out vec3 world_normal;
 out vec3 world_position;
 out vec2 texture_uv;
 out vec4 tint;
+out vec4 shadow_coord;
 flat out float unlit;
 void main() {
+#ifdef MODELS
+    mat4 skin = joint_matrix(joints.x) * weights.x;
+    if (weights.y > 0.0) skin += joint_matrix(joints.y) * weights.y;
+    if (weights.z > 0.0) skin += joint_matrix(joints.z) * weights.z;
+    if (weights.w > 0.0) skin += joint_matrix(joints.w) * weights.w;
+    mat4 model = transpose(mat4(row0, row1, row2, vec4(0.0, 0.0, 0.0, 1.0))) * skin;
+    texture_uv = uv;
+    unlit = params.y;
+#else
     mat4 model = mat4(model0, model1, model2, model3);
+    texture_uv = uv * params.xy;
+    unlit = params.z;
+#endif
     vec4 world = model * vec4(position, 1.0);
     world_position = world.xyz;
     world_normal = mat3(model) * normal;
-    texture_uv = uv * params.xy;
     tint = color;
-    unlit = params.z;
+    shadow_coord = shadow_projection * world;
     gl_Position = view_projection * world;
 }
 )";
 
-const char* fragment_source = R"(in vec3 world_normal;
+const char* fragment_body = R"(
+in vec3 world_normal;
 in vec3 world_position;
 in vec2 texture_uv;
 in vec4 tint;
+in vec4 shadow_coord;
 flat in float unlit;
+#ifdef DEPTH_ONLY
+void main() {}
+#else
 uniform sampler2D picture;
 uniform bool textured;
+uniform sampler2DShadow shadow_map;
+uniform bool shadowed;
+uniform vec2 shadow_texel;
 uniform vec3 sun_direction;
 uniform vec3 sun_color;
 uniform vec3 ambient;
@@ -141,6 +183,19 @@ uniform vec3 fog_color;
 uniform vec2 fog_range;
 uniform vec3 eye;
 out vec4 out_color;
+// The share of sunlight that reaches this point: four filtered taps of the shadow map.
+float sunlit(float facing) {
+    if (!shadowed || facing <= 0.0) return 1.0;
+    vec3 c = shadow_coord.xyz / shadow_coord.w * 0.5 + 0.5;
+    if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - facing);
+    float lit = 0.0;
+    lit += texture(shadow_map, vec3(c.xy + vec2(-0.5, -0.5) * shadow_texel, c.z - bias));
+    lit += texture(shadow_map, vec3(c.xy + vec2(0.5, -0.5) * shadow_texel, c.z - bias));
+    lit += texture(shadow_map, vec3(c.xy + vec2(-0.5, 0.5) * shadow_texel, c.z - bias));
+    lit += texture(shadow_map, vec3(c.xy + vec2(0.5, 0.5) * shadow_texel, c.z - bias));
+    return lit * 0.25;
+}
 void main() {
     vec4 base = tint;
     if (textured) base *= texture(picture, texture_uv);
@@ -149,19 +204,71 @@ void main() {
         return;
     }
     vec3 n = normalize(world_normal);
-    float light = max(dot(n, -sun_direction), 0.0);
+    float facing = dot(n, -sun_direction);
+    float light = max(facing, 0.0) * sunlit(facing);
     vec3 shaded = base.rgb * (ambient + sun_color * light);
     float fog = 0.0;
     if (fog_range.y > fog_range.x)
         fog = clamp((distance(world_position, eye) - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
     out_color = vec4(mix(shaded, fog_color, fog), base.a);
 }
+#endif
 )";
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+// The sky behind everything: a full-screen triangle coloured by the view direction of each pixel.
+const char* sky_vertex_body = R"(
+out vec2 ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* sky_fragment_body = R"(
+in vec2 ndc;
+uniform mat4 inverse_view_projection;
+uniform vec3 sky_color;
+uniform vec3 horizon_color;
+uniform vec3 sun_direction;
+uniform vec3 sun_color;
+out vec4 out_color;
+void main() {
+    vec4 far_point = inverse_view_projection * vec4(ndc, 1.0, 1.0);
+    vec4 near_point = inverse_view_projection * vec4(ndc, -1.0, 1.0);
+    vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 c = mix(horizon_color, sky_color, pow(up, 0.6));
+    if (d.y < 0.0) c = horizon_color * 0.92;
+    float sun = max(dot(d, -sun_direction), 0.0);
+    c += sun_color * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    out_color = vec4(c, 1.0);
+}
+)";
+
+const char* line_vertex_body = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 color;
+uniform mat4 view_projection;
+out vec4 tint;
+void main() {
+    tint = color;
+    gl_Position = view_projection * vec4(position, 1.0);
+}
+)";
+
+const char* line_fragment_body = R"(
+in vec4 tint;
+out vec4 out_color;
+void main() { out_color = tint; }
+)";
+
+std::string prelude(const std::string& defines) { return glsl_prelude() + defines; }
+
+GLuint compile(GLenum kind, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {glsl_prelude(), source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -175,40 +282,130 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
     return s;
 }
 
+GLuint link(const std::string& vertex, const std::string& fragment, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 struct InstanceData {
     float model[16];
     float color[4];
     float params[4];
 };
 
+struct ModelInstanceData {
+    float rows[12];
+    float color[4];
+    float params[4];
+};
+
+struct LineVertex {
+    float position[3];
+    float color[4];
+};
+
+// A program and the places of its uniforms.
+struct Program {
+    GLuint id = 0;
+    std::map<std::string, GLint, std::less<>> uniforms;
+    GLint operator[](std::string_view name) {
+        auto it = uniforms.find(name);
+        if (it == uniforms.end()) it = uniforms.emplace(std::string(name), glGetUniformLocation(id, std::string(name).c_str())).first;
+        return it->second;
+    }
+};
+
+constexpr int shadow_size = 2048;
+constexpr int palette_width = 1024;  // texels per row of the palette texture; a joint takes three
+
+float max_scale(const eng::Affine& a) {
+    const float x = eng::Vec3{a.m[0], a.m[4], a.m[8]}.length_squared();
+    const float y = eng::Vec3{a.m[1], a.m[5], a.m[9]}.length_squared();
+    const float z = eng::Vec3{a.m[2], a.m[6], a.m[10]}.length_squared();
+    return std::sqrt(std::max({x, y, z}));
+}
+
 class GlRenderer final : public Renderer {
 public:
+    explicit GlRenderer(std::function<void(const std::string&)> warn)
+        : models_([this] { bind_model_instance_attributes(); },
+                  [warn = std::move(warn)](const std::string& m) {
+                      if (warn) warn(m);
+                  }) {}
+
     bool init(std::string& error) {
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
-        if (!vs) return false;
-        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source, error);
-        if (!fs) {
-            glDeleteShader(vs);
+        auto build = [&](Program& p, const char* vs, const char* fs, const std::string& defines) {
+            p.id = link(prelude(defines) + vs, prelude(defines) + fs, error);
+            return p.id != 0;
+        };
+        if (!build(shapes_, vertex_body, fragment_body, "") || !build(models_program_, vertex_body, fragment_body, "#define MODELS\n") ||
+            !build(shapes_depth_, vertex_body, fragment_body, "#define DEPTH_ONLY\n") ||
+            !build(models_depth_, vertex_body, fragment_body, "#define MODELS\n#define DEPTH_ONLY\n") ||
+            !build(sky_, sky_vertex_body, sky_fragment_body, "") || !build(lines_, line_vertex_body, line_fragment_body, ""))
             return false;
-        }
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            error = "shader program does not link";
-            return false;
-        }
         glGenBuffers(1, &instance_buffer_);
+        glGenBuffers(1, &model_instance_buffer_);
         const MeshData data[] = {box(), sphere(12, 20), cylinder(20), plane()};
-        for (int i = 0; i < static_cast<int>(Mesh::Count); ++i) upload(meshes_[i], data[i]);
-        for (const char* name : {"view_projection", "picture", "textured", "sun_direction", "sun_color", "ambient",
-                                 "fog_color", "fog_range", "eye"})
-            uniforms_[name] = glGetUniformLocation(program_, name);
+        for (int i = 0; i < static_cast<int>(Mesh::Count); ++i) {
+            upload(meshes_[i], data[i]);
+            mesh_radius_[i] = i == static_cast<int>(Mesh::Plane) ? 0.7072f : 0.8661f;
+        }
+        glGenVertexArrays(1, &empty_vao_);
+        glGenVertexArrays(1, &line_vao_);
+        glGenBuffers(1, &line_buffer_);
+        glBindVertexArray(line_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, line_buffer_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
+
+        // The sun's shadow map: depth only, compared in the sampler (filtered by the hardware where it can).
+        glGenTextures(1, &shadow_texture_);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadow_fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadows_ok_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        glGenTextures(1, &palette_texture_);
+        glBindTexture(GL_TEXTURE_2D, palette_texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
         return true;
     }
 
@@ -219,14 +416,49 @@ public:
             glDeleteBuffers(1, &m.ibo);
         }
         glDeleteBuffers(1, &instance_buffer_);
-        glDeleteProgram(program_);
+        glDeleteBuffers(1, &model_instance_buffer_);
+        glDeleteBuffers(1, &line_buffer_);
+        glDeleteVertexArrays(1, &line_vao_);
+        glDeleteVertexArrays(1, &empty_vao_);
+        glDeleteTextures(1, &shadow_texture_);
+        glDeleteTextures(1, &palette_texture_);
+        glDeleteFramebuffers(1, &shadow_fbo_);
+        for (Program* p : {&shapes_, &models_program_, &shapes_depth_, &models_depth_, &sky_, &lines_}) glDeleteProgram(p->id);
     }
 
     void draw(const WorldFrame& f, int width, int height) override {
         draw_calls_ = 0;
+        triangles_ = 0;
+        const Mat4 vp = f.projection * f.view;
+        const Frustum view_frustum(vp);
+        const eng::Vec3 sun = f.sun_direction.normalized() == eng::Vec3::zero() ? eng::Vec3{0, -1, 0} : f.sun_direction.normalized();
+        models_.prune();
+        gather(f);
+
+        // The shadow map, from a box that follows the eye.
+        const bool shadows = f.shadows && shadows_ok_ && !(sun.y > -0.05f);
+        Mat4 shadow_vp;
+        if (shadows) {
+            shadow_vp = sun_projection(f, sun);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+            glViewport(0, 0, shadow_size, shadow_size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_CULL_FACE);  // thin parts (planes, canopies) cast shadows from either side
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            draw_world(shadow_vp, Frustum(shadow_vp), f.eye, true, nullptr);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+
         glViewport(0, 0, width, height);
         glClearColor(f.sky_color.r, f.sky_color.g, f.sky_color.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw_sky(f, vp, sun);
+
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -234,50 +466,29 @@ public:
         // Every primitive winds its outside faces so that (edge1 x edge2) is the outward normal, which in this
         // left-handed space is clockwise on screen.
         glFrontFace(GL_CW);
-        glUseProgram(program_);
-        const Mat4 vp = f.projection * f.view;
-        glUniformMatrix4fv(uniforms_["view_projection"], 1, GL_FALSE, vp.m.data());
-        glUniform1i(uniforms_["picture"], 0);
-        const eng::Vec3 sun = f.sun_direction.normalized();
-        glUniform3f(uniforms_["sun_direction"], sun.x, sun.y, sun.z);
-        glUniform3f(uniforms_["sun_color"], f.sun_color.r, f.sun_color.g, f.sun_color.b);
-        glUniform3f(uniforms_["ambient"], f.ambient.r, f.ambient.g, f.ambient.b);
-        glUniform3f(uniforms_["fog_color"], f.fog_color.r, f.fog_color.g, f.fog_color.b);
-        glUniform2f(uniforms_["fog_range"], f.fog_start, f.fog_end);
-        glUniform3f(uniforms_["eye"], f.eye.x, f.eye.y, f.eye.z);
+        for (Program* p : {&shapes_, &models_program_}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv((*p)["shadow_projection"], 1, GL_FALSE, shadow_vp.m.data());
+            glUniform1i((*p)["picture"], 0);
+            glUniform1i((*p)["shadow_map"], 1);
+            glUniform1i((*p)["palette"], 2);
+            glUniform1i((*p)["shadowed"], shadows);
+            glUniform2f((*p)["shadow_texel"], 1.0f / shadow_size, 1.0f / shadow_size);
+            glUniform3f((*p)["sun_direction"], sun.x, sun.y, sun.z);
+            glUniform3f((*p)["sun_color"], f.sun_color.r, f.sun_color.g, f.sun_color.b);
+            glUniform3f((*p)["ambient"], f.ambient.r, f.ambient.g, f.ambient.b);
+            glUniform3f((*p)["fog_color"], f.fog_color.r, f.fog_color.g, f.fog_color.b);
+            glUniform2f((*p)["fog_range"], f.fog_start, f.fog_end);
+            glUniform3f((*p)["eye"], f.eye.x, f.eye.y, f.eye.z);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture_ : 0);
+        draw_world(vp, view_frustum, f.eye, false, &triangles_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        draw_lines(f, vp);
 
-        // Batches: opaque ones first, then see-through ones with blending and no depth writes.
-        using Key = std::tuple<bool, int, unsigned>;
-        std::map<Key, std::vector<InstanceData>> batches;
-        for (const Instance& i : f.instances) {
-            InstanceData d;
-            std::copy(i.model.m.begin(), i.model.m.end(), d.model);
-            d.color[0] = i.color.r, d.color[1] = i.color.g, d.color[2] = i.color.b, d.color[3] = i.color.a;
-            d.params[0] = i.texture_repeat.x, d.params[1] = i.texture_repeat.y, d.params[2] = i.unlit ? 1.0f : 0.0f;
-            d.params[3] = 0;
-            batches[{i.color.a < 0.999f, static_cast<int>(i.mesh), i.texture}].push_back(d);
-        }
-        for (auto& [key, items] : batches) {
-            const auto& [see_through, mesh, texture] = key;
-            if (see_through) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            }
-            glUniform1i(uniforms_["textured"], texture != 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            const MeshGl& m = meshes_[mesh];
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(InstanceData)), items.data(),
-                         GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(items.size()));
-            ++draw_calls_;
-        }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -286,12 +497,247 @@ public:
     }
 
     int draw_calls() const override { return draw_calls_; }
+    std::size_t triangles() const override { return triangles_; }
 
 private:
     struct MeshGl {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
+    struct ShapeItem {
+        InstanceData data;
+        eng::Vec3 centre;
+        float radius;
+        int mesh;
+        unsigned texture;
+        bool see_through;
+    };
+    struct ModelItem {
+        const GpuModel* gpu;
+        const eng::Model* model;
+        ModelInstanceData data;
+        eng::Vec3 centre;
+        float radius;
+    };
+
+    // The frame's instances as the passes draw them, and the palettes in one texture.
+    void gather(const WorldFrame& f) {
+        shapes_items_.clear();
+        for (const Instance& i : f.instances) {
+            ShapeItem s;
+            std::copy(i.model.m.begin(), i.model.m.end(), s.data.model);
+            s.data.color[0] = i.color.r, s.data.color[1] = i.color.g, s.data.color[2] = i.color.b, s.data.color[3] = i.color.a;
+            s.data.params[0] = i.texture_repeat.x, s.data.params[1] = i.texture_repeat.y, s.data.params[2] = i.unlit ? 1.0f : 0.0f;
+            s.data.params[3] = 0;
+            s.mesh = static_cast<int>(i.mesh);
+            s.texture = i.texture;
+            s.see_through = i.color.a < 0.999f;
+            s.centre = i.model.transform_point({0, 0, 0});
+            const float sx = eng::Vec3{i.model.at(0, 0), i.model.at(1, 0), i.model.at(2, 0)}.length();
+            const float sy = eng::Vec3{i.model.at(0, 1), i.model.at(1, 1), i.model.at(2, 1)}.length();
+            const float sz = eng::Vec3{i.model.at(0, 2), i.model.at(1, 2), i.model.at(2, 2)}.length();
+            s.radius = mesh_radius_[s.mesh] * 2 * std::max({sx, sy, sz});
+            if (!i.unlit) s.radius *= 1.0f;
+            shapes_items_.push_back(s);
+        }
+        model_items_.clear();
+        palette_data_.clear();
+        std::map<const eng::Model*, int> rest_rows;
+        for (const ModelInstance& mi : f.models) {
+            if (!mi.model || mi.model->palette_nodes.empty()) continue;
+            const eng::Model& m = *mi.model;
+            ModelItem item;
+            item.gpu = &models_.get(mi.model);
+            item.model = &m;
+            int first = 0;
+            if (mi.palette) {
+                first = static_cast<int>(palette_data_.size() / 4);
+                for (std::size_t j = 0; j < m.palette_nodes.size(); ++j)
+                    palette_data_.insert(palette_data_.end(), mi.palette[j].m.begin(), mi.palette[j].m.end());
+            } else {
+                auto it = rest_rows.find(&m);
+                if (it == rest_rows.end()) {
+                    std::vector<eng::Affine> globals, palette;
+                    eng::pose_model(m, nullptr, 0, globals, palette);
+                    it = rest_rows.emplace(&m, static_cast<int>(palette_data_.size() / 4)).first;
+                    for (const auto& p : palette) palette_data_.insert(palette_data_.end(), p.m.begin(), p.m.end());
+                }
+                first = it->second;
+            }
+            std::copy(mi.world.m.begin(), mi.world.m.end(), item.data.rows);
+            item.data.color[0] = mi.tint.r, item.data.color[1] = mi.tint.g, item.data.color[2] = mi.tint.b,
+            item.data.color[3] = mi.tint.a;
+            item.data.params[0] = static_cast<float>(first);
+            item.data.params[1] = mi.unlit ? 1.0f : 0.0f;
+            item.data.params[2] = item.data.params[3] = 0;
+            // Poses move parts beyond the rest pose's bounds (an arm flung out): a generous sphere.
+            item.centre = mi.world.point(item.gpu->centre);
+            item.radius = item.gpu->radius * max_scale(mi.world) * 1.5f;
+            model_items_.push_back(item);
+        }
+        if (!palette_data_.empty()) {
+            const std::size_t texels = palette_data_.size() / 4;
+            const int rows = static_cast<int>((texels + palette_width - 1) / palette_width);
+            palette_data_.resize(static_cast<std::size_t>(rows) * palette_width * 4, 0.0f);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, palette_texture_);
+            if (rows > palette_rows_) {
+                palette_rows_ = std::max(rows, palette_rows_ * 2);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, palette_width, palette_rows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, palette_width, rows, GL_RGBA, GL_FLOAT, palette_data_.data());
+            glActiveTexture(GL_TEXTURE0);
+        }
+    }
+
+    // An orthographic view along the sun of a box around the eye, moved in whole texels so that the
+    // shadows do not crawl as the eye moves.
+    Mat4 sun_projection(const WorldFrame& f, eng::Vec3 sun) const {
+        constexpr float half = 45, depth = 300;
+        const eng::Quat rotation = eng::Quat::look_rotation(sun, std::fabs(sun.y) > 0.99f ? eng::Vec3::forward() : eng::Vec3::up());
+        const Mat4 view0 = view_from({0, 0, 0}, rotation);
+        eng::Vec3 centre = view0.transform_point(f.eye);
+        const float texel = 2 * half / shadow_size;
+        centre.x = std::floor(centre.x / texel) * texel;
+        centre.y = std::floor(centre.y / texel) * texel;
+        const eng::Vec3 back = rotation * eng::Vec3{centre.x, centre.y, centre.z - depth * 0.5f};
+        return orthographic(half, half, 0, depth) * view_from(back, rotation);
+    }
+
+    void draw_sky(const WorldFrame& f, const Mat4& vp, eng::Vec3 sun) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky_.id);
+        const Mat4 inv = inverse(vp);
+        glUniformMatrix4fv(sky_["inverse_view_projection"], 1, GL_FALSE, inv.m.data());
+        glUniform3f(sky_["sky_color"], f.sky_color.r, f.sky_color.g, f.sky_color.b);
+        // The horizon fades into the fog, so far things meet the sky without a seam.
+        const bool fog = f.fog_end > f.fog_start;
+        const eng::Color h = fog ? f.fog_color : eng::Color{std::min(1.0f, f.sky_color.r * 1.15f), std::min(1.0f, f.sky_color.g * 1.15f),
+                                                            std::min(1.0f, f.sky_color.b * 1.1f), 1};
+        glUniform3f(sky_["horizon_color"], h.r, h.g, h.b);
+        glUniform3f(sky_["sun_direction"], sun.x, sun.y, sun.z);
+        glUniform3f(sky_["sun_color"], f.sun_color.r, f.sun_color.g, f.sun_color.b);
+        glBindVertexArray(empty_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++draw_calls_;
+        glDepthMask(GL_TRUE);
+    }
+
+    // Opaque shapes and models, then see-through ones; the depth pass draws every opaque caster.
+    void draw_world(const Mat4& vp, const Frustum& frustum, eng::Vec3 eye, bool depth_only, std::size_t* triangles) {
+        Program& sp = depth_only ? shapes_depth_ : shapes_;
+        Program& mp = depth_only ? models_depth_ : models_program_;
+        for (int see_through = 0; see_through < (depth_only ? 1 : 2); ++see_through) {
+            if (see_through) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            // Shapes, batched by primitive and picture.
+            using Key = std::pair<int, unsigned>;
+            std::map<Key, std::vector<InstanceData>> batches;
+            for (const ShapeItem& s : shapes_items_) {
+                if (s.see_through != (see_through != 0)) continue;
+                if (depth_only && s.data.params[2] > 0.5f) continue;  // glows cast no shadows
+                if (!frustum.sphere_visible(s.centre, s.radius)) continue;
+                batches[{s.mesh, depth_only ? 0u : s.texture}].push_back(s.data);
+            }
+            glUseProgram(sp.id);
+            glUniformMatrix4fv(sp["view_projection"], 1, GL_FALSE, vp.m.data());
+            for (auto& [key, items] : batches) {
+                const auto& [mesh, texture] = key;
+                if (!depth_only) {
+                    glUniform1i(sp["textured"], texture != 0);
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                }
+                const MeshGl& m = meshes_[mesh];
+                glBindVertexArray(m.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(InstanceData)), items.data(),
+                             GL_STREAM_DRAW);
+                glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(items.size()));
+                ++draw_calls_;
+                if (triangles) *triangles += static_cast<std::size_t>(m.count / 3) * items.size();
+            }
+            // Models, batched by model and level of detail: one call per part.
+            std::map<std::pair<const GpuModel*, int>, std::vector<ModelInstanceData>> model_batches;
+            for (const ModelItem& mi : model_items_) {
+                if (depth_only && mi.data.params[1] > 0.5f) continue;
+                if (!frustum.sphere_visible(mi.centre, mi.radius)) continue;
+                const float distance = eng::distance(mi.centre, eye);
+                const float r = std::max(mi.radius, 0.05f);
+                const int lod = depth_only ? 1 : (distance > 60 * r ? 2 : distance > 25 * r ? 1 : 0);
+                model_batches[{mi.gpu, lod}].push_back(mi.data);
+            }
+            if (model_batches.empty()) continue;
+            glUseProgram(mp.id);
+            glUniformMatrix4fv(mp["view_projection"], 1, GL_FALSE, vp.m.data());
+            glUniform1i(mp["palette"], 2);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, palette_texture_);
+            for (auto& [key, items] : model_batches) {
+                const auto& [gpu, lod] = key;
+                glBindVertexArray(gpu->vao);
+                glBindBuffer(GL_ARRAY_BUFFER, model_instance_buffer_);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(ModelInstanceData)), items.data(),
+                             GL_STREAM_DRAW);
+                for (const GpuPrimitive& p : gpu->primitives) {
+                    if (p.see_through != (see_through != 0) || p.count[lod] == 0) continue;
+                    if (!depth_only) {
+                        glUniform1i(mp["textured"], p.texture != 0);
+                        glActiveTexture(GL_TEXTURE0);
+                        glBindTexture(GL_TEXTURE_2D, p.texture);
+                    }
+                    glDrawElementsInstanced(GL_TRIANGLES, p.count[lod], GL_UNSIGNED_INT,
+                                            reinterpret_cast<const void*>(static_cast<std::size_t>(p.first[lod]) * 4),
+                                            static_cast<GLsizei>(items.size()));
+                    ++draw_calls_;
+                    if (triangles) *triangles += static_cast<std::size_t>(p.count[lod] / 3) * items.size();
+                }
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    void draw_lines(const WorldFrame& f, const Mat4& vp) {
+        if (f.lines.empty()) return;
+        std::vector<LineVertex> v;
+        v.reserve(f.lines.size() * 2);
+        for (const DebugLine& l : f.lines) {
+            v.push_back({{l.from.x, l.from.y, l.from.z}, {l.color.r, l.color.g, l.color.b, l.color.a}});
+            v.push_back({{l.to.x, l.to.y, l.to.z}, {l.color.r, l.color.g, l.color.b, l.color.a}});
+        }
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(lines_.id);
+        glUniformMatrix4fv(lines_["view_projection"], 1, GL_FALSE, vp.m.data());
+        glBindVertexArray(line_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, line_buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
+        ++draw_calls_;
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    // The per-instance attributes of models, read from the model instance buffer.
+    void bind_model_instance_attributes() {
+        glBindBuffer(GL_ARRAY_BUFFER, model_instance_buffer_);
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(5 + i);
+            glVertexAttribPointer(5 + i, 4, GL_FLOAT, GL_FALSE, sizeof(ModelInstanceData),
+                                  reinterpret_cast<const void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+            glVertexAttribDivisor(5 + i, 1);
+        }
+    }
 
     void upload(MeshGl& m, const MeshData& d) {
         glGenVertexArrays(1, &m.vao);
@@ -320,17 +766,25 @@ private:
         glBindVertexArray(0);
     }
 
-    GLuint program_ = 0;
-    GLuint instance_buffer_ = 0;
+    ModelCache models_;
+    Program shapes_, models_program_, shapes_depth_, models_depth_, sky_, lines_;
+    GLuint instance_buffer_ = 0, model_instance_buffer_ = 0, line_buffer_ = 0, line_vao_ = 0, empty_vao_ = 0;
+    GLuint shadow_texture_ = 0, shadow_fbo_ = 0, palette_texture_ = 0;
+    int palette_rows_ = 0;
+    bool shadows_ok_ = false;
     MeshGl meshes_[static_cast<int>(Mesh::Count)];
-    std::map<std::string, GLint> uniforms_;
+    float mesh_radius_[static_cast<int>(Mesh::Count)] = {};
+    std::vector<ShapeItem> shapes_items_;
+    std::vector<ModelItem> model_items_;
+    std::vector<float> palette_data_;
     int draw_calls_ = 0;
+    std::size_t triangles_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Renderer> make_gl_renderer(std::string& error) {
-    auto r = std::make_unique<GlRenderer>();
+std::unique_ptr<Renderer> make_gl_renderer(std::string& error, std::function<void(const std::string&)> warn) {
+    auto r = std::make_unique<GlRenderer>(std::move(warn));
     if (!r->init(error)) return nullptr;
     return r;
 }

@@ -22,5 +22,16 @@ Mat4 trs(eng::Vec3 position, eng::Quat rotation, eng::Vec3 scale);
 Mat4 view_from(eng::Vec3 position, eng::Quat rotation);
 // Perspective projection for a left-handed view space, vertical field of view in degrees.
 Mat4 perspective(float fov_degrees, float aspect, float near_clip, float far_clip);
+// Orthographic projection of the view-space box [-half_width, half_width] x [-half_height, half_height]
+// x [near_clip, far_clip].
+Mat4 orthographic(float half_width, float half_height, float near_clip, float far_clip);
+// The inverse of an invertible matrix (the identity for a singular one).
+Mat4 inverse(const Mat4& m);
+// The six planes (a, b, c, d; inside where a x + b y + c z + d >= 0) of a view-projection's frustum.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes;
+    explicit Frustum(const Mat4& view_projection);
+    bool sphere_visible(eng::Vec3 centre, float radius) const;
+};
 
 }  // namespace front

@@ -51,12 +51,34 @@ void slide(eng::Slider& s, eng::Vec2 p) {
 
 int stick_key(SDL_Keycode k) {
     switch (k) {
-        case SDLK_a: case SDLK_LEFT: return 0;
-        case SDLK_d: case SDLK_RIGHT: return 1;
-        case SDLK_w: case SDLK_UP: return 2;
-        case SDLK_s: case SDLK_DOWN: return 3;
+        case SDLK_a: return 0;
+        case SDLK_d: return 1;
+        case SDLK_w: return 2;
+        case SDLK_s: return 3;
         default: return -1;
     }
+}
+
+int look_key(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT: return 0;
+        case SDLK_RIGHT: return 1;
+        case SDLK_UP: return 2;
+        case SDLK_DOWN: return 3;
+        default: return -1;
+    }
+}
+
+// The topmost button whose key this is and that a finger could press now.
+eng::Button* button_for_key(eng::Engine& engine, const std::string& name) {
+    const auto& objects = engine.objects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        eng::Object* o = *it;
+        if (!o->active_in_hierarchy() || o->destroying()) continue;
+        for (auto* b : o->get_components<eng::Button>())
+            if (b->key == name && b->enabled() && takes_input(engine, *b)) return b;
+    }
+    return nullptr;
 }
 
 std::string key_name(SDL_Keycode k) {
@@ -101,19 +123,43 @@ bool PointerInput::handle(eng::Engine& engine, const SDL_Event& e, const Canvas&
             return true;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            if (int k = stick_key(e.key.keysym.sym); k >= 0) {
-                stick_keys_[k] = down;
-                return true;
-            }
-            if (e.key.keysym.sym == SDLK_F12) return false;  // the front end's own key
-            engine.input().set_key(key_name(e.key.keysym.sym), down);
-            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE && back_) back_();
-            return true;
-        }
+        case SDL_KEYUP:
+            return key(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         default: return false;
     }
+}
+
+bool PointerInput::key(eng::Engine& engine, SDL_Keycode code, bool down, bool repeat) {
+    if (int k = stick_key(code); k >= 0) {
+        stick_keys_[k] = down;
+        return true;
+    }
+    if (int k = look_key(code); k >= 0) {
+        look_keys_[k] = down;
+        return true;
+    }
+    const std::string name = key_name(code);
+    engine.input().set_key(name, down);
+    if (repeat) return true;
+    if (down) {
+        if (eng::Button* b = button_for_key(engine, name); b && !key_buttons_.contains(name)) {
+            key_buttons_[name] = b;
+            b->press();
+            return true;
+        }
+        if (code == SDLK_ESCAPE && back_) back_();
+        return true;
+    }
+    // Up: a tap of the key is a tap of a finger on the button it pressed.
+    if (auto it = key_buttons_.find(name); it != key_buttons_.end()) {
+        eng::Ref<eng::Button> b = it->second;
+        key_buttons_.erase(it);
+        if (b) {
+            b->release();
+            if (takes_input(engine, *b)) b->click();
+        }
+    }
+    return true;
 }
 
 void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
@@ -124,6 +170,7 @@ void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
         // The topmost widget takes the finger, or stops it if it takes no input now.
         if (takes_input(engine, *w)) {
             f.widget = w;
+            if (auto* b = dynamic_cast<eng::Button*>(w)) b->press();
             if (auto* s = dynamic_cast<eng::Slider*>(w)) slide(*s, at);
             if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->drag_to(at);
         }
@@ -155,9 +202,12 @@ void PointerInput::lift(eng::Engine& engine, int id, eng::Vec2 at, bool canceled
     f.touch.phase = canceled ? eng::TouchPhase::Canceled : eng::TouchPhase::Ended;
     f.lifted = true;
     if (eng::Component* w = f.widget.get()) {
-        // A click counts where the finger lifts inside the button it pressed, and the button still takes it.
-        if (auto* b = dynamic_cast<eng::Button*>(w); b && !canceled && b->rect.contains(at) && takes_input(engine, *b))
-            b->click();
+        if (auto* b = dynamic_cast<eng::Button*>(w)) {
+            // The release always comes, so a hold cannot stick; a click counts where the finger lifts
+            // inside the button it pressed, and the button still takes it.
+            if (!held_by_another(id, *b)) b->release();
+            if (!canceled && b->rect.contains(at) && takes_input(engine, *b)) b->click();
+        }
         if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->release();
     }
 }
@@ -165,20 +215,32 @@ void PointerInput::lift(eng::Engine& engine, int id, eng::Vec2 at, bool canceled
 void PointerInput::release_all(eng::Engine& engine) {
     for (auto& [id, f] : fingers_)
         if (!f.lifted) lift(engine, id, f.touch.position, true);
+    for (auto& [name, b] : key_buttons_)
+        if (b) b->release();
+    key_buttons_.clear();
     std::fill(std::begin(stick_keys_), std::end(stick_keys_), 0);
-    for (const char* k : {"space", "escape", "left shift", "return"}) engine.input().set_key(k, false);
+    std::fill(std::begin(look_keys_), std::end(look_keys_), 0);
+    engine.input().release_all_keys();
 }
 
-const eng::Component* PointerInput::pressed() const {
-    for (auto& [id, f] : fingers_)
-        if (!f.lifted && f.widget) return f.widget.get();
-    return nullptr;
+bool PointerInput::held_by_another(int id, const eng::Component& widget) const {
+    for (auto& [other, f] : fingers_)
+        if (other != id && !f.lifted && f.widget.get() == &widget) return true;
+    for (auto& [name, b] : key_buttons_)
+        if (b.get() == &widget) return true;
+    return false;
 }
 
-void PointerInput::publish(eng::Engine& engine) {
+bool PointerInput::pressed(const eng::Component& widget) const {
+    return held_by_another(-1, widget);
+}
+
+void PointerInput::publish(eng::Engine& engine, float seconds) {
     std::vector<eng::Touch> touches;
-    eng::Vec2 pad_delta;
-    bool pad_held = false;
+    // The arrow keys drag the look pad as a steady finger would.
+    const eng::Vec2 arrows{static_cast<float>(look_keys_[1] - look_keys_[0]), static_cast<float>(look_keys_[2] - look_keys_[3])};
+    eng::Vec2 pad_delta = arrows * (arrow_look_speed * std::max(0.0f, seconds));
+    bool pad_held = arrows.x != 0 || arrows.y != 0;
     bool stick_by_finger = false;
     for (auto& [id, f] : fingers_) {
         f.touch.delta = f.moved;

@@ -1,12 +1,16 @@
 #pragma once
 // The 3D renderer behind a small interface: the front end hands it one frame's worth of instances
-// (a primitive, its placement, colour and picture) with the camera and the light, and it draws them.
-// Instances of the same primitive and picture are drawn together in one instanced call.
+// (a primitive or a model, its placement, colour, picture or pose) with the camera and the light, and
+// it draws them: the sky, the sun's shadows (one filtered shadow map), fog, and debug lines on top.
+// Only what is in view is drawn; instances of the same primitive and picture, or of the same model at
+// the same level of detail, are drawn together in one instanced call per part, however many there are.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/model.h"
 #include "front/math3d.h"
 #include "platform/engine/math.h"
 
@@ -23,6 +27,21 @@ struct Instance {
     bool unlit = false;
 };
 
+// A model drawn at a placement, skinned on the GPU with its pose's palette.
+struct ModelInstance {
+    std::shared_ptr<const eng::Model> model;
+    eng::Affine world;                       // model space to world
+    eng::Color tint;
+    const eng::Affine* palette = nullptr;    // the pose, valid while the frame is drawn; nullptr: the rest pose
+    bool unlit = false;
+};
+
+// A line drawn over the world without depth test (colliders, navigation, sight rays).
+struct DebugLine {
+    eng::Vec3 from, to;
+    eng::Color color{1, 1, 0, 1};
+};
+
 struct WorldFrame {
     Mat4 view;
     Mat4 projection;
@@ -35,6 +54,9 @@ struct WorldFrame {
     float fog_start = 40;
     float fog_end = 160;  // at or below fog_start: no fog
     std::vector<Instance> instances;
+    std::vector<ModelInstance> models;
+    std::vector<DebugLine> lines;
+    bool shadows = true;
 };
 
 class Renderer {
@@ -42,11 +64,13 @@ public:
     virtual ~Renderer() = default;
     // Clears to the sky colour and draws the world into a viewport of width x height pixels.
     virtual void draw(const WorldFrame& frame, int width, int height) = 0;
-    // Draw calls the last draw() made.
+    // Draw calls the last draw() made, and the triangles it drew in the camera's view.
     virtual int draw_calls() const = 0;
+    virtual std::size_t triangles() const = 0;
 };
 
-// The OpenGL 3.3 core renderer; needs a current context. nullptr with error when its shaders fail.
-std::unique_ptr<Renderer> make_gl_renderer(std::string& error);
+// The OpenGL renderer (3.3 core, or ES 3.0: its shaders pick their prelude from the context); needs a
+// current context. nullptr with error when its shaders fail. warn hears of model pictures it cannot decode.
+std::unique_ptr<Renderer> make_gl_renderer(std::string& error, std::function<void(const std::string&)> warn = {});
 
 }  // namespace front

@@ -4,6 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -94,6 +95,19 @@ void draw_image(ImDrawList& list, Pictures& pictures, const Canvas& canvas, cons
     }
 }
 
+// A key cap at the button's top right corner: what to press on the keyboard instead of a finger.
+void draw_key_cap(ImDrawList& list, ImFont* font, const Canvas& canvas, const Box& box, const std::string& key, float alpha) {
+    const std::string text = key_display_name(key);
+    const float size = 22 * canvas.scale_y();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+    const float pad = 5 * canvas.scale_y();
+    const ImVec2 max{box.max.x - pad, box.min.y + pad + extent.y + 2 * pad};
+    const ImVec2 min{max.x - extent.x - 2 * pad, box.min.y + pad};
+    list.AddRectFilled(min, max, colour({0.05f, 0.05f, 0.08f, 0.75f}, alpha), 4 * canvas.scale_y());
+    list.AddRect(min, max, colour({1, 1, 1, 0.6f}, alpha), 4 * canvas.scale_y());
+    list.AddText(font, size, {min.x + pad, min.y + pad}, colour({1, 0.92f, 0.6f, 1}, alpha), text.c_str());
+}
+
 void draw_button(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng::Button& b, float alpha, bool pressed) {
     if (!drawable(b.rect)) return;
     const Box box = window_box(canvas, b.rect);
@@ -107,6 +121,7 @@ void draw_button(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng
     }
     if (pressed) list.AddRectFilled(box.min, box.max, colour({0, 0, 0, 0.3f}, alpha), rounding);
     list.AddRect(box.min, box.max, colour({1, 1, 1, live ? 0.8f : 0.3f}, alpha), rounding, 0, 2 * canvas.scale_y());
+    if (!b.key.empty() && live) draw_key_cap(list, font, canvas, box, b.key, alpha);
     const std::string label = ad_close ? "X" : label_of(b);
     if (label.empty()) return;
     const float size = std::min(box.max.y - box.min.y, 40 * canvas.scale_y()) * 0.8f;
@@ -141,8 +156,17 @@ void draw_joystick(ImDrawList& list, const Canvas& canvas, const kits::Joystick&
 
 }  // namespace
 
+std::string key_display_name(const std::string& key) {
+    if (key == "return") return "Enter";
+    if (key == "escape") return "Esc";
+    if (key.empty()) return key;
+    std::string name = key;
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font, ImDrawList& list,
-                  const eng::Component* pressed) {
+                  const std::function<bool(const eng::Component&)>& pressed) {
     for (const eng::Object* o : engine.objects()) {
         if (!o->active_in_hierarchy() || o->destroying()) continue;
         const float alpha = eng::group_alpha(*o);
@@ -159,7 +183,7 @@ void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& c
             if (!c->enabled() || c->destroy_pending()) continue;
             if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) draw_image(list, pictures, canvas, *img, alpha);
             else if (const auto* b = dynamic_cast<const eng::Button*>(c.get()))
-                draw_button(list, font, canvas, *b, alpha, b == pressed);
+                draw_button(list, font, canvas, *b, alpha, pressed && pressed(*b));
             else if (const auto* s = dynamic_cast<const eng::Slider*>(c.get())) draw_slider(list, canvas, *s, alpha);
             else if (const auto* j = dynamic_cast<const kits::Joystick*>(c.get())) draw_joystick(list, canvas, *j, alpha);
         }

@@ -3,6 +3,7 @@
 // with their picture, tint and fill amount, texts with their size and colour, buttons, sliders, the touch
 // joystick, and the sandbox's test advertisement and banners as the full-screen ad and strips they stand
 // for. Canvas group alpha multiplies into everything below the group.
+#include <functional>
 #include <string>
 
 #include "front/canvas.h"
@@ -18,8 +19,12 @@ namespace front {
 // message in error) when the file is missing or is not a font. Call before the atlas is built.
 ImFont* load_font(const std::string& path, float pixel_size, std::string& error);
 
-// pressed is the widget a finger holds down, drawn darker.
+// How a key name of eng::Button::key is written for a player: "F", "Space", "Enter", "Esc".
+std::string key_display_name(const std::string& key);
+
+// pressed tells the widgets a finger or key holds down, drawn darker. A button with a key shows it in
+// a small key cap at its top right corner.
 void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font,
-                  ImDrawList& list, const eng::Component* pressed);
+                  ImDrawList& list, const std::function<bool(const eng::Component&)>& pressed);
 
 }  // namespace front

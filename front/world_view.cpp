@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/model.h"
 #include "platform/engine/look.h"
 
 namespace front {
@@ -11,7 +12,25 @@ namespace {
 
 eng::Vec3 non_negative(eng::Vec3 v) { return {std::max(0.0f, v.x), std::max(0.0f, v.y), std::max(0.0f, v.z)}; }
 
-void add_look(WorldFrame& f, const eng::Look& look, Pictures& pictures) {
+// A look with a model that can be had draws the model in its pose; otherwise its shape.
+bool add_model(WorldFrame& f, const eng::Look& look, eng::Models* models) {
+    if (look.model.empty() || !models) return false;
+    const eng::LookPose* pose = models->pose(look);
+    std::shared_ptr<const eng::Model> model = pose ? pose->model : models->get(look.model);
+    if (!model) return false;
+    const eng::Object& o = look.object();
+    ModelInstance m;
+    m.model = std::move(model);
+    m.world = eng::Affine::trs(o.transform_point(look.center), o.rotation(), o.lossy_scale());
+    m.tint = {1, 1, 1, look.color.a};  // a model keeps its own colours; color is its stand-in shape's
+    m.unlit = look.unlit;
+    if (pose && pose->palette.size() == m.model->palette_nodes.size()) m.palette = pose->palette.data();
+    f.models.push_back(std::move(m));
+    return true;
+}
+
+void add_look(WorldFrame& f, const eng::Look& look, Pictures& pictures, eng::Models* models) {
+    if (add_model(f, look, models)) return;
     const eng::Object& o = look.object();
     const eng::Vec3 scale = o.lossy_scale();
     const eng::Vec3 size = non_negative(eng::scale(look.size, scale));
@@ -84,8 +103,11 @@ WorldFrame gather_world(const eng::Engine& engine, Pictures& pictures, float asp
         f.fog_start = light->fog_start;
         f.fog_end = light->fog_end;
     }
+    eng::Models* models = eng::models(engine);
     for (const eng::Look* look : engine.find_components<eng::Look>())
-        if (look->enabled()) add_look(f, *look, pictures);
+        if (look->enabled()) add_look(f, *look, pictures, models);
+    if (auto* lines = engine.system<eng::DebugLines>())
+        for (const auto& l : lines->take()) f.lines.push_back({l.from, l.to, l.color});
     if (const auto* flashes = engine.system<eng::Flashes>())
         for (const eng::Flash& fl : flashes->live()) {
             if (fl.until <= engine.clock().unscaled_time) continue;

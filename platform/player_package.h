@@ -148,6 +148,8 @@ struct WeaponValues {
 class WeaponSlot : public eng::Component {
 public:
     virtual const WeaponValues& values() const = 0;
+    // The weapon's name as the player reads it ("Sniper rifle").
+    virtual const std::string& display_name() const = 0;
     // Replaces the values as a whole. Counts below 0, a magazine above its size or a non-finite or
     // negative swing delay are logged and the values stay as they were.
     virtual bool set_values(const WeaponValues& v) = 0;

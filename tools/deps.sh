@@ -25,6 +25,8 @@ libstb-dev                                        | h:stb/stb_image.h
 fonts-dejavu-core                                 | file:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 libespeak-ng-dev espeak-ng-data                   | pc:espeak-ng
 xvfb xauth libgl1-mesa-dri                        | bin:xvfb-run bin:xauth
+xdotool                                           | bin:xdotool
+libtinygltf-dev libmeshoptimizer-dev              | h:tiny_gltf.h h:meshoptimizer.h
 python3 python3-numpy                             | bin:python3
 '
 # tools/deps.sh web: also the browser build's (tools/web and the browser tests): the compiler, the tools

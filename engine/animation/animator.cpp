@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/animation.h"
@@ -56,6 +57,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("speed", &Animator::speed);
     t.field("unscaled_time", &Animator::unscaled_time);
     t.state("run", &Animator::run_);
+    t.state("clip_length", &Animator::clip_length_);
     t.op("set_trigger", &Animator::set_trigger);
     t.op("reset_trigger", &Animator::reset_trigger);
 }
@@ -76,7 +78,43 @@ const Animator::Run& Animator::run() const {
         run_.slots.push_back(s);
     }
     run_.state = d->default_state_index;
+    if (clip_length_) {
+        auto& lengths = run_.clip_lengths;
+        for (const auto& s : d->states) lengths.push_back(clip_length_(s.clip.empty() ? s.name : s.clip));
+        for (const auto& s : d->states)
+            for (const auto& m : s.blend.motions) lengths.push_back(clip_length_(m.clip));
+    }
     return run_;
+}
+
+void Animator::set_clip_lengths(std::function<float(std::string_view clip)> length_of) {
+    clip_length_ = std::move(length_of);
+    Run& r = run();
+    r.clip_lengths.clear();
+    if (!r.data || !clip_length_) return;
+    for (const auto& s : r.data->states) r.clip_lengths.push_back(clip_length_(s.clip.empty() ? s.name : s.clip));
+    for (const auto& s : r.data->states)
+        for (const auto& m : s.blend.motions) r.clip_lengths.push_back(clip_length_(m.clip));
+}
+
+int Animator::clip_plays(ClipPlay* out, int max) const {
+    const Run& r = run();
+    if (!r.data || max <= 0) return 0;
+    int n = 0;
+    const float next_share = r.next >= 0 && r.fade_total > 0 ? std::clamp(1 - r.fade_left / r.fade_total, 0.0f, 1.0f) : 0;
+    auto add = [&](int state, float time, float share) {
+        const auto& s = r.data->states[static_cast<std::size_t>(state)];
+        if (s.blend.motions.empty()) {
+            if (n < max && share > 0) out[n++] = {s.clip.empty() ? &s.name : &s.clip, time, share, s.loop};
+            return;
+        }
+        auto w = blend_weights(s.blend, r.slots[static_cast<std::size_t>(s.blend.parameter_index)].f);
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (n < max && w[i] * share > 0) out[n++] = {&s.blend.motions[i].clip, time, w[i] * share, s.loop};
+    };
+    add(r.state, r.time, 1 - next_share);
+    if (r.next >= 0) add(r.next, r.next_time, next_share);
+    return n;
 }
 
 Animator::Run& Animator::run() { return const_cast<Run&>(static_cast<const Animator*>(this)->run()); }
@@ -178,13 +216,21 @@ std::vector<Animator::MotionWeight> Animator::motion_weights() const {
 }
 
 // A blend state lasts as long as the weighted mix of its motions.
+// A model's clip length wins over the authored one.
 float Animator::state_length(const Run& r, int state) const {
     const auto& s = r.data->states[state];
-    if (s.blend.motions.empty()) return s.length;
+    const bool from_clips = r.clip_lengths.size() >= r.data->states.size();
+    const float own = from_clips && r.clip_lengths[static_cast<std::size_t>(state)] > 0 ?
+                          r.clip_lengths[static_cast<std::size_t>(state)] : s.length;
+    if (s.blend.motions.empty()) return own;
     auto w = blend_weights(s.blend, r.slots[s.blend.parameter_index].f);
+    std::size_t first_motion = r.data->states.size();
+    for (int i = 0; i < state; ++i) first_motion += r.data->states[static_cast<std::size_t>(i)].blend.motions.size();
     float len = 0;
     for (std::size_t i = 0; i < w.size(); ++i) {
         float m = s.blend.motions[i].length;
+        if (from_clips && first_motion + i < r.clip_lengths.size() && r.clip_lengths[first_motion + i] > 0)
+            m = r.clip_lengths[first_motion + i];
         len += w[i] * (m > 0 ? m : s.length);
     }
     return len > 0 ? len : s.length;
@@ -230,6 +276,7 @@ void Animator::start_transition(Run& r, const AnimatorData::Transition& t) {
     r.next_time = 0;
     r.next_fresh = true;
     r.fade_left = t.duration;
+    r.fade_total = t.duration;
 }
 
 void Animator::step(float seconds) {

@@ -30,6 +30,7 @@ void Data::Blend::describe(RecordBuilder<Blend>& r) {
 }
 void Data::State::describe(RecordBuilder<State>& r) {
     r.field("name", &State::name);
+    r.field("clip", &State::clip);
     r.field("length", &State::length);
     r.field("loop", &State::loop);
     r.field("speed", &State::speed);

@@ -15,6 +15,12 @@ void Look::describe(TypeBuilder<Look>& t) {
     t.field("texture", &Look::texture);
     t.field("texture_repeat", &Look::texture_repeat);
     t.field("unlit", &Look::unlit);
+    t.field("model", &Look::model);
+}
+
+void Attachment::describe(TypeBuilder<Attachment>& t) {
+    t.name("Attachment");
+    t.field("node", &Attachment::node);
 }
 
 void Camera::describe(TypeBuilder<Camera>& t) {
@@ -59,6 +65,14 @@ Flashes& flashes(Engine& engine) {
     return ref;
 }
 
+DebugLines& debug_lines(Engine& engine) {
+    if (auto* d = engine.system<DebugLines>()) return *d;
+    auto d = std::make_unique<DebugLines>();
+    DebugLines& ref = *d;
+    engine.add_system(std::move(d));
+    return ref;
+}
+
 void flash(Engine& engine, Vec3 position, float size, Color color, float seconds) {
     flashes(engine).add({position, size, color, engine.clock().unscaled_time + seconds});
 }
@@ -77,6 +91,7 @@ const Object* view_object(const Engine& engine) {
 
 void register_look_components() {
     register_type<Look>();
+    register_type<Attachment>();
     register_type<Camera>();
     register_type<Lighting>();
     register_type<Lifetime>();

@@ -1,5 +1,6 @@
 #include "engine/scene/file_scenes.h"
 
+#include "engine/model/models.h"
 #include "engine/scene/tree_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
@@ -138,6 +139,7 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::st
     auto field_problems = check_fields(engine_, *tree, assets, [&](const BuiltTree& built) {
         progress(0.5f);
         const std::vector<const Object*> objects = own_objects(*tree, built);
+        read_models_ahead(objects);
         const auto& list = scene_preparers();
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (auto handover = list[i](file, objects)) handovers.push_back(std::move(handover));

@@ -10,6 +10,7 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.field("on_press", &Button::on_press);
     t.field("on_release", &Button::on_release);
     t.field("rect", &Button::rect);
+    t.field("key", &Button::key);
     t.state("listeners", &Button::listeners_);
     t.state("clicking", &Button::clicking_);
     t.state("held", &Button::held_);

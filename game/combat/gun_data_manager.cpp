@@ -54,6 +54,7 @@ void GunDataManager::describe(eng::TypeBuilder<GunDataManager>& t) {
     t.field("clipBullet", &GunDataManager::clipBullet);
     t.field("weaponID", &GunDataManager::weaponID);
     t.field("bullets", &GunDataManager::bullets);
+    t.field("gun_name_text", &GunDataManager::gun_name_text);
     t.op("getBullets", &GunDataManager::getBullets);
     t.op("netPaneldisable", &GunDataManager::netPaneldisable);
     t.op("updateWeaponPurchases", &GunDataManager::updateWeaponPurchases);
@@ -140,6 +141,7 @@ void GunDataManager::on_frame() {
 
 void GunDataManager::refresh_hud(fps::WeaponList& list) {
     if (const fps::WeaponSlot* current = list.current_weapon()) {
+        if (gun_name_text && gun_name_text->text != current->display_name()) gun_name_text->text = current->display_name();
         const fps::WeaponValues& v = current->values();
         if (v.magazine != clipBullet || v.reserve != totalBullets) {
             clipBullet = v.magazine;

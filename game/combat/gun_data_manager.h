@@ -29,6 +29,8 @@ public:
     int clipBullet = 0;
     int weaponID = 0;
     int bullets = 0;
+    // The current gun's name beside its picture, so the HUD names the gun before it has pictures.
+    eng::Ref<eng::Text> gun_name_text;
 
     // The level controller's call on sniper levels, through the WeaponLoadout interface.
     void setWeapon(int wID, int b) override;

@@ -105,9 +105,14 @@ eng::Routine HorseController::imageFade() {
         warn("mouseLookImg has no animator; no look-around hint");
         co_return;
     }
+    // The hint shows while its animation runs: its object is hidden the rest of the time.
+    hint->object().set_active(true);
     hint->set_enabled(true);
     co_await eng::wait_seconds(hint_seconds);
-    if (hint) hint->set_enabled(false);
+    if (hint) {
+        hint->set_enabled(false);
+        hint->object().set_active(false);
+    }
 }
 
 void HorseController::setRideButton(bool shown) { show(rideButton, shown, "rideButton"); }

@@ -354,7 +354,7 @@ void TerroristAI::on_physics_step() {
 void TerroristAI::fire_shot(eng::Vec3 aim) {
     if (Audios && FireSound) Audios->play_one_shot(FireSound);
     show_muzzle(true);
-    if (auto* body = PlayerTarget->get_component<fps::PlayerDamage>()) body->apply_damage(PlayerDamageApply, nullptr, false);
+    if (auto* body = PlayerTarget->get_component<fps::PlayerDamage>()) body->apply_damage(PlayerDamageApply, &object(), false);
     if (BulletEffect) {
         const eng::Vec3 stray{combat_random::range(0, 0.25f), combat_random::range(0, 0.8f), combat_random::range(0, 0.25f)};
         eng::instantiate(engine(), BulletEffect, muzzle->position(), eng::Quat::look_rotation(aim + stray));

@@ -10,6 +10,8 @@ void LevelObjective::describe(eng::TypeBuilder<LevelObjective>& t) {
     t.field("_rewardTxt", &LevelObjective::_rewardTxt);
     t.field("CloseBtn", &LevelObjective::CloseBtn);
     t.field("stringToEdit", &LevelObjective::stringToEdit);
+    t.field("hud_objective_text", &LevelObjective::hud_objective_text);
+    t.field("hud_reward_text", &LevelObjective::hud_reward_text);
 }
 
 void LevelObjective::on_enabled() {
@@ -26,6 +28,8 @@ void LevelObjective::setObjectivePanel(const std::string& obj, const std::string
     if (auto* voice = engine().system<kits::TextToSpeech>()) voice->queue(obj);
     if (_objectiveTxt) _objectiveTxt->text = obj;
     if (_rewardTxt) _rewardTxt->text = reward;
+    if (hud_objective_text) hud_objective_text->text = obj;
+    if (hud_reward_text) hud_reward_text->text = reward;
 }
 
 }  // namespace game

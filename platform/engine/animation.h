@@ -1,12 +1,14 @@
 #pragma once
 // Animation as the game drives it: state machines of named states switched by parameters (Animator,
 // built from shared AnimatorData), and named clips played directly (Animation). Both keep time only;
-// the front end poses models from current_state_name(), normalized_time() and motion_weights().
+// the engine poses the model of the object's look from clip_plays() (each state names a clip of the
+// model; a state whose clip the model has lasts as long as that clip).
 //
 // Time runs on the scaled clock (an animator may opt into the unscaled one); a disabled animator, or one
 // on an inactive object, stands still. Normalised time is 0 at a state's start and 1 after one length,
 // and keeps counting past 1 (looping states wrap visually; the integer part counts passes).
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,7 +36,7 @@ constexpr auto enum_names(ConditionMode) {
 
 // A state machine as authored, shared read-only by every animator that uses it. The file form is a map:
 //   {"parameters":  [{"name": "Jump", "type": "trigger"}, {"name": "Speed", "type": "float", "default": 0}],
-//    "states":      [{"name": "Idle", "length": 1, "loop": true,
+//    "states":      [{"name": "Idle", "clip": "Idle", "length": 1, "loop": true,
 //                     "events": [{"time": 0.5, "operation": "Step", "argument": 1}]},
 //                    {"name": "Move", "blend": {"parameter": "Speed",
 //                                               "motions": [{"clip": "Walk", "threshold": 0, "length": 1.2}, ...]}}],
@@ -68,7 +70,8 @@ struct AnimatorData {
     };
     struct State {
         std::string name;
-        float length = 1;  // seconds per pass at speed 1
+        std::string clip;  // the model's clip it shows; empty: the clip of the state's name
+        float length = 1;  // seconds per pass at speed 1, unless the model's clip says otherwise
         bool loop = false;
         float speed = 1;
         std::vector<Event> events;
@@ -141,6 +144,21 @@ public:
     };
     std::vector<MotionWeight> motion_weights() const;
 
+    // What the base layer shows, for posing a model without copying names: the current state's clips
+    // and, during a cross-fade, the next state's, each with its normalised time and weight (the weights
+    // add up to 1). Fills at most max entries of out and returns how many.
+    struct ClipPlay {
+        const std::string* clip;
+        float normalized_time;
+        float weight;
+        bool loop;
+    };
+    int clip_plays(ClipPlay* out, int max) const;
+
+    // Lengths a model gives the clips (seconds, <= 0 where it has no such clip): a state or blend
+    // motion whose clip has a length lasts that long. Set by the engine once it knows the model.
+    void set_clip_lengths(std::function<float(std::string_view clip)> length_of);
+
     // Advances by seconds of animation time; on_frame calls it with the frame's delta.
     void step(float seconds);
 
@@ -165,6 +183,10 @@ private:
         float next_time = 0;
         bool next_fresh = true;
         float fade_left = 0;
+        float fade_total = 0;
+        // Seconds per pass from the model's clips: one per state, then one per blend motion in state
+        // order; empty when no model gave lengths.
+        std::vector<float> clip_lengths;
     };
     const Run& run() const;
     Run& run();
@@ -175,6 +197,7 @@ private:
     float advance(const Run& r, int state, float normalized, float seconds) const;
 
     mutable Run run_;
+    std::function<float(std::string_view)> clip_length_;
 };
 
 // Named clips played directly, one at a time, on the scaled clock. A clip with keys also moves its
@@ -207,6 +230,9 @@ public:
     bool is_playing() const;
     bool is_playing(std::string_view clip) const;
     std::string current_clip() const;
+    // Seconds into the playing clip (growing past its length; the clip's loop says whether it wraps).
+    float time() const { return time_; }
+    const Clip* playing_clip() const { return playing_ >= 0 && playing_ < static_cast<int>(clips.size()) ? &clips[playing_] : nullptr; }
 
     void on_enabled() override;
     void on_frame() override;

@@ -29,6 +29,8 @@ public:
         if (held) keys_.insert(std::string(key));
         else keys_.erase(std::string(key));
     }
+    // Lets go of every key (the window lost its focus).
+    void release_all_keys() { keys_.clear(); }
 
     Vec2 screen_size() const { return screen_; }
     void set_screen_size(Vec2 s) { screen_ = s; }

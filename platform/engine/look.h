@@ -15,13 +15,22 @@
 //     "texture": null,         // or the name of a "Sprite" of the asset index; its picture is the file
 //                              // assets/pictures/<name>.png
 //     "texture_repeat": [1, 1],// how often the texture repeats across each face, along u and v (> 0)
-//     "unlit": false           // true: full colour, no shading or fog (flashes, tracers, the sky's sun)
+//     "unlit": false,          // true: full colour, no shading or fog (flashes, tracers, the sky's sun)
+//     "model": ""              // or the name of a model, the file assets/models/<name>.glb (see
+//                              // docs/models.md): drawn instead of the shape at the object's placement
+//                              // (plus center), scaled by the object's scale, in its own colours (color's
+//                              // alpha still fades it). A model that cannot be read is said once and the
+//                              // shape, in color, is drawn in its place.
 //   }}
+// A look's model is posed by the Animator on its object or the nearest ancestor that has one (each state
+// shows the model's clip of its name or "clip"), else by a playing Animation whose clip the model has,
+// else by the model's own "Idle" clip, looped, when it has one.
 // An object is drawn while it is active in the hierarchy and its Look is enabled; an object may carry
 // several looks (a soldier's body and head are child objects with one look each).
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -49,8 +58,20 @@ public:
     std::shared_ptr<const Sprite> texture;
     Vec2 texture_repeat{1, 1};
     bool unlit = false;
+    std::string model;
 
     static void describe(TypeBuilder<Look>& t);
+};
+
+// Places its object at a named node of the model drawn by the nearest ancestor's look, every frame
+// after the model is posed: the muzzle flash at the gun's muzzle, a held object in the hand.
+//   {"type": "Attachment", "fields": {"node": "Muzzle"}}
+// Without such a model or node the object stays where it is (said once).
+class Attachment : public Component {
+public:
+    std::string node;
+
+    static void describe(TypeBuilder<Attachment>& t);
 };
 
 // The view the front end draws through. Of the enabled cameras on active objects the one with the
@@ -119,6 +140,30 @@ private:
     std::vector<Flash> flashes_;
 };
 
+// Lines drawn over the world for one displayed frame (colliders, navigation, sight rays): whoever wants
+// them adds them every frame; the front end takes them when it draws, and headless runs drop them.
+class DebugLines : public System {
+public:
+    struct Line {
+        Vec3 from, to;
+        Color color{1, 1, 0, 1};
+    };
+    void add(Vec3 from, Vec3 to, Color color = {1, 1, 0, 1}) {
+        if (lines_.size() < max_lines) lines_.push_back({from, to, color});
+    }
+    // The lines added since the last take, which empties the list.
+    std::vector<Line> take() const { return std::exchange(lines_, {}); }
+    void frame(float) override {
+        if (lines_.size() >= max_lines) lines_.clear();  // nobody draws them (headless): do not hoard
+    }
+    static constexpr std::size_t max_lines = 65536;
+
+private:
+    mutable std::vector<Line> lines_;
+};
+// The engine's debug lines, added on first use.
+DebugLines& debug_lines(Engine& engine);
+
 // Shows a flash for seconds of unscaled time; the engine's flash list is added on first use.
 void flash(Engine& engine, Vec3 position, float size, Color color, float seconds = 0.06f);
 Flashes& flashes(Engine& engine);
@@ -128,7 +173,7 @@ const Camera* active_camera(const Engine& engine);
 // The object it views from: the active camera's, or the "MainCamera"-tagged object, or nullptr.
 const Object* view_object(const Engine& engine);
 
-// Registers Look, Camera, Lighting and Lifetime.
+// Registers Look, Attachment, Camera, Lighting and Lifetime.
 void register_look_components();
 
 }  // namespace eng

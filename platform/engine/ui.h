@@ -117,6 +117,9 @@ public:
     std::vector<Binding> on_press;
     std::vector<Binding> on_release;
     ScreenRect rect;
+    // The keyboard key that stands in for a finger on the button on the desktop (a lower-case key name:
+    // "f", "space", "return"); empty for none. Going down it presses, coming up it releases and clicks.
+    std::string key;
 
     // Active in the hierarchy, enabled, interactable, and every canvas group above lets input through.
     bool accepts_clicks() const;

@@ -66,7 +66,8 @@ TEST(CheckContent, EveryProblemIsPrintedAndTheRunFails) {
 }
 
 // Looks are scene data like any component: every shape and field form is accepted, and a wrong shape
-// or an unknown texture is a problem naming the field.
+// or an unknown texture is a problem naming the field; so is a model that cannot be read or lacks what
+// its family must have.
 TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
     namespace fs = std::filesystem;
     const ContentFolder content("check_content_looks_test");
@@ -82,7 +83,11 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
       {"name": "Ball", "components": [{"type": "Look", "fields": {"shape": "sphere", "center": [0, 1, 0], "unlit": true,
         "color": [1, 1, 0, 0.5]}}]},
       {"name": "Can", "components": [{"type": "Look", "fields": {"shape": "cylinder"}}, {"type": "Look", "fields": {"shape": "capsule"}}]},
-      {"name": "Crate", "components": [{"type": "Look"}, {"type": "Lifetime", "fields": {"seconds": 0.5}}]}]})");
+      {"name": "Crate", "components": [{"type": "Look"}, {"type": "Lifetime", "fields": {"seconds": 0.5}}]},
+      {"name": "Ghost", "components": [{"type": "Look", "fields": {"model": "missing"}}]}]})");
+    fs::create_directories(dir / "models");
+    write("models/broken.glb", "nonsense");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/models/crate.glb", dir / "models/soldier_crate.glb");
     write("templates/Bad.json", R"({"name": "Bad", "components": [{"type": "Look", "fields": {"shape": "cone"}}]})");
     write("templates/Bare.json", R"({"name": "Bare", "components": [{"type": "Look", "fields": {"texture": "nowhere"}}]})");
     write("assets.json", R"({"Sprite": {"grass": {"width": 64, "height": 64}}})");
@@ -95,7 +100,10 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
     for (const std::string& line : {
              d + "/templates/Bad.json: object \"Bad\" component \"Look\" field \"shape\": unknown name \"cone\"",
              d + "/templates/Bare.json: object \"Bare\" component \"Look\" field \"texture\"",
-             std::string("content check of ") + d + ": 5 scenes, 2 templates, 2 problems",
+             d + "/models/broken.glb: not a valid glTF binary file",
+             d + "/models/soldier_crate.glb: has no clip \"Die\"",
+             d + "/scenes/RuinsGame.json: Look on \"Ghost\": " + d + "/models/missing.glb: no such model file",
+             std::string("content check of ") + d + ": 5 scenes, 2 templates, 11 problems",
          })
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
 }

@@ -79,7 +79,7 @@ TEST_F(DriverTest, ReadShowsAnimatorsAndWhichComponentsAreEnabledAndTheIndicator
     result(R"({"cmd": "load", "scene": "RuinsGame"})");
     result(R"({"cmd": "step", "frames": 2})");
     eng::Value guard = result(R"({"cmd": "read", "path": "Levels/L0/GuardLeft/Model",
-        "expect": {"components": ["Animator", "AudioSource", "Activation"], "enabled": {"Animator": true}}})");
+        "expect": {"components": ["Animator", "AudioSource", "Activation", "Look"], "enabled": {"Animator": true, "Look": true}}})");
     const eng::Value* animator = guard.find("animator");
     ASSERT_TRUE(animator && animator->is_map());
     EXPECT_TRUE(animator->find("state") && animator->find("state")->is_string());

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "front_fixture.h"
+#include "fps/player_input.h"
 #include "platform/engine/ui.h"
 
 namespace {
@@ -132,6 +133,63 @@ TEST_F(Level, TheLevelStartSpeaksTheObjectiveAndPlaysTheMusicOnce) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos);
     }
+}
+
+TEST_F(Level, ThreeFingersAtOnceWalkLookAndHoldFireUntilLifted) {
+    click(*window, engine(), {960, 340});  // the objective's start button
+    eng::Object* player = engine().find("FPS Player");
+    auto* input = engine().find_component<fps::PlayerInput>();
+    ASSERT_TRUE(player && input);
+    auto finger = [&](Uint32 type, SDL_FingerID id, eng::Vec2 canvas_point) {
+        const eng::Vec2 at = window->canvas().to_window(canvas_point);
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / window->canvas().window_width;
+        e.tfinger.y = at.y / window->canvas().window_height;
+        e.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    const eng::Vec3 start = player->position();
+    const float yaw = player->euler_angles().y;
+    finger(SDL_FINGERDOWN, 1, {260, 260});   // the joystick's centre
+    finger(SDL_FINGERDOWN, 2, {1300, 700});  // the look pad
+    finger(SDL_FINGERDOWN, 3, {1710, 270});  // Fire
+    run(*window, engine(), 1);
+    EXPECT_TRUE(input->fire_hold()) << "Fire acts on the press, while the finger is down";
+    for (int i = 1; i <= 30; ++i) {
+        finger(SDL_FINGERMOTION, 1, {260, 260 + std::min(i, 10) * 15.0f});  // pushed forward, then held
+        finger(SDL_FINGERMOTION, 2, {1300 + i * 8.0f, 700});
+        run(*window, engine(), 1);
+        EXPECT_TRUE(input->fire_hold());
+    }
+    EXPECT_GT(eng::distance(player->position(), start), 0.5f) << "walked";
+    EXPECT_GT(std::abs(std::remainder(player->euler_angles().y - yaw, 360.0f)), 3.0f) << "turned";
+    finger(SDL_FINGERUP, 3, {1710, 270});
+    run(*window, engine(), 1);
+    EXPECT_FALSE(input->fire_hold()) << "lifting the finger releases Fire";
+    finger(SDL_FINGERUP, 1, {260, 410});
+    finger(SDL_FINGERUP, 2, {1540, 700});
+    run(*window, engine(), 1);
+}
+
+TEST_F(Level, AButtonsKeyPressesReleasesAndClicksItAsAFingerWould) {
+    auto* input = engine().find_component<fps::PlayerInput>();
+    ASSERT_TRUE(input);
+    run(*window, engine(), 2);
+    push_key(SDLK_f, true);
+    run(*window, engine(), 2);
+    EXPECT_TRUE(input->fire_hold());
+    push_key(SDLK_f, false);
+    run(*window, engine(), 1);
+    EXPECT_FALSE(input->fire_hold());
+    // The pause button's key clicks it: a tap pauses, another resumes once the pause's advertisement is gone.
+    push_key(SDLK_p, true);
+    push_key(SDLK_p, false);
+    run(*window, engine(), 1);
+    EXPECT_TRUE(active("Canvas/Pause"));
+    EXPECT_EQ(engine().time_scale(), 0);
 }
 
 TEST_F(Level, HoldingFireIsHeard) {

@@ -1,0 +1,169 @@
+#include "engine/model/models.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/model/gltf_reader.h"
+#include "platform/engine/animation.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/look.h"
+#include "platform/engine/scene.h"
+
+namespace eng {
+
+namespace {
+
+bool plain_name(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.front() != '.';
+}
+
+std::string model_path(const std::string& folder, const std::string& name) { return folder + "/" + name + ".glb"; }
+
+// The animator that poses a look: on its object or the nearest ancestor.
+const Animator* driver_of(const Object& o) {
+    for (const Object* at = &o; at; at = at->parent())
+        if (const Animator* a = at->get_component<Animator>(); a && a->controller) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+ModelLibrary& ModelLibrary::global() {
+    static ModelLibrary library;
+    return library;
+}
+
+ModelLibrary::Entry ModelLibrary::load(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = entries_.find(path); it != entries_.end()) return it->second;
+    }
+    // Read outside the lock: a worker reading ahead must not hold up the main thread's look-ups.
+    Entry e;
+    e.model = read_glb_file(path, e.error);
+    std::lock_guard lock(mutex_);
+    return entries_.emplace(path, std::move(e)).first->second;
+}
+
+void ModelLibrary::add_folder(const std::string& folder) {
+    std::lock_guard lock(mutex_);
+    folders_.insert(folder);
+}
+
+std::vector<std::string> ModelLibrary::folders() const {
+    std::lock_guard lock(mutex_);
+    return {folders_.begin(), folders_.end()};
+}
+
+Models::Models(Engine& engine, std::string folder) : engine_(engine), folder_(std::move(folder)) {}
+
+std::shared_ptr<const Model> Models::get(const std::string& name) {
+    if (!plain_name(name)) {
+        if (reported_.insert(name).second)
+            engine_.log().warn("Model", "", "\"" + name + "\" is not a plain model name; its look draws its shape");
+        return nullptr;
+    }
+    auto entry = ModelLibrary::global().load(model_path(folder_, name));
+    if (!entry.model && reported_.insert(name).second)
+        engine_.log().warn("Model", "", entry.error + "; its looks draw their shapes");
+    return entry.model;
+}
+
+const LookPose* Models::pose(const Look& look) const {
+    auto it = poses_.find(&look);
+    return it == poses_.end() || !it->second.model ? nullptr : &it->second;
+}
+
+void Models::pose_look(const Look& look, LookPose& pose) {
+    if (!pose.model || pose.model->file != model_path(folder_, look.model)) {
+        pose = LookPose{};
+        pose.model = get(look.model);
+        if (!pose.model) return;
+    }
+    const Model& m = *pose.model;
+    if (!pose.animated) return;
+    constexpr int max_plays = 8;
+    ClipSample samples[max_plays];
+    int count = 0;
+    if (const Animator* a = driver_of(look.object())) {
+        if (pose.sized_for != a || pose.sized_data != a->controller.get()) {
+            // The model's clips set how long the animator's states last.
+            auto model = pose.model;
+            const_cast<Animator*>(a)->set_clip_lengths([model](std::string_view clip) {
+                const ModelClip* c = model->find_clip(clip);
+                return c ? c->duration : 0.0f;
+            });
+            pose.sized_for = a;
+            pose.sized_data = a->controller.get();
+        }
+        Animator::ClipPlay plays[max_plays];
+        const int n = a->clip_plays(plays, max_plays);
+        for (int i = 0; i < n; ++i)
+            if (const ModelClip* c = m.find_clip(*plays[i].clip))
+                samples[count++] = {c, plays[i].normalized_time * c->duration, plays[i].weight, plays[i].loop};
+    } else if (const Animation* legacy = look.object().get_component<Animation>(); legacy && legacy->playing_clip()) {
+        if (const ModelClip* c = m.find_clip(legacy->playing_clip()->name))
+            samples[count++] = {c, legacy->time(), 1, legacy->playing_clip()->loop};
+    } else if (const ModelClip* idle = m.find_clip("Idle")) {
+        samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
+    }
+    pose_model(m, samples, count, pose.globals, pose.palette);
+    if (m.clips.empty()) pose.animated = false;
+}
+
+void Models::pose_all() {
+    for (const Look* look : engine_.find_components<Look>())
+        if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
+    place_attachments();
+}
+
+void Models::place_attachments() {
+    for (Attachment* at : engine_.find_components<Attachment>()) {
+        if (!at->enabled()) continue;
+        const LookPose* pose = nullptr;
+        const Object* holder = at->object().parent();
+        for (; holder && !pose; holder = pose ? holder : holder->parent())
+            for (const Look* l : holder->get_components<Look>())
+                if (!l->model.empty())
+                    if ((pose = this->pose(*l))) break;
+        if (!pose) {
+            at->warn_once("no model above it to attach to");
+            continue;
+        }
+        const int node = pose->model->find_node(at->node);
+        if (node < 0) {
+            at->warn_once("the model " + pose->model->file + " has no node \"" + at->node + "\"");
+            continue;
+        }
+        const Affine& g = pose->globals[static_cast<std::size_t>(node)];
+        at->object().set_position(holder->transform_point(g.translation()));
+        at->object().set_rotation(holder->rotation() * g.rotation());
+    }
+}
+
+void Models::frame(float) { pose_all(); }
+
+void Models::component_destroyed(Component& c) {
+    if (auto* look = dynamic_cast<Look*>(&c)) poses_.erase(look);
+}
+
+Models* models(const Engine& engine) { return engine.system<Models>(); }
+
+void install_models(Engine& engine, const std::string& assets_dir) {
+    const std::string folder = assets_dir + "/models";
+    ModelLibrary::global().add_folder(folder);
+    if (models(engine)) return;
+    engine.add_system(std::make_unique<Models>(engine, folder));
+}
+
+void read_models_ahead(const std::vector<const Object*>& objects) {
+    std::set<std::string> names;
+    for (const Object* o : objects)
+        for (const Look* l : o->get_components<Look>())
+            if (plain_name(l->model)) names.insert(l->model);
+    for (const auto& folder : ModelLibrary::global().folders())
+        for (const auto& name : names) ModelLibrary::global().load(model_path(folder, name));
+}
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+// The world drawn as a game, seen in screenshots: a soldier's model takes the pose of its animator's
+// state, the sun's shadows fall away from it. Pictures are kept in the build folder (front_*.png) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "front_fixture.h"
+#include "platform/engine/animation.h"
+#include "platform/engine/look.h"
+
+namespace {
+
+using namespace front_test;
+
+void save(const front::Capture& c, const std::string& name) {
+    std::string error;
+    EXPECT_TRUE(front::save_png(c, std::string(SHOOTER_BINARY_DIR) + "/" + name, error)) << error;
+}
+
+// Pixels of the rect (top left x, y, width w, height h) that differ by more than a little.
+int differing(const front::Capture& a, const front::Capture& b, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const Rgb p = pixel(a, i, j), q = pixel(b, i, j);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
+        }
+    return n;
+}
+
+float brightness(const front::Capture& c, int x, int y, int r = 3) {
+    float sum = 0;
+    int n = 0;
+    for (int j = y - r; j <= y + r; ++j)
+        for (int i = x - r; i <= x + r; ++i) {
+            const Rgb p = pixel(c, i, j);
+            sum += static_cast<float>(p.r + p.g + p.b);
+            ++n;
+        }
+    return sum / static_cast<float>(n);
+}
+
+// A small world made in code on the shipped content: a lit ground, the eye 4 m in front of a soldier
+// facing it, and a box to the side.
+class ModelWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = open_window(assets_dir());
+        ASSERT_TRUE(window);
+        window->install(engine);
+        for (auto& problem : app::install_content(engine, assets_dir())) ADD_FAILURE() << problem;
+        auto* sun = engine.create_object("Sun");
+        sun->set_rotation(eng::Quat::from_euler({50, 30, 0}));  // down and towards +z and +x
+        auto* light = sun->add_component<eng::Lighting>();
+        light->fog_end = 0;
+        auto* eye = engine.create_object("Eye");
+        eye->set_position({0, 1.1f, -4.5f});
+        eye->add_component<eng::Camera>()->field_of_view = 50;
+        auto* ground = engine.create_object("Ground")->add_component<eng::Look>();
+        ground->shape = eng::LookShape::Plane;
+        ground->size = {60, 1, 60};
+        ground->color = {0.7f, 0.65f, 0.5f, 1};
+        soldier = engine.create_object("Soldier");
+        soldier->set_rotation(eng::Quat::from_euler({0, 180, 0}));
+        auto* look = soldier->add_component<eng::Look>();
+        look->model = "soldier_guard";
+        look->shape = eng::LookShape::Capsule;
+        animator = soldier->add_component<eng::Animator>();
+        animator->controller = engine.assets().find<eng::AnimatorData>("Soldier");
+        ASSERT_TRUE(animator->controller);
+    }
+
+    front::Capture shot(int frames) {
+        front::Capture c;
+        run(*window, engine, frames, &c);
+        return c;
+    }
+
+    std::unique_ptr<front::Frontend> window;
+    eng::Engine engine;
+    eng::Object* soldier = nullptr;
+    eng::Animator* animator = nullptr;
+};
+
+TEST_F(ModelWorld, ASoldiersPoseDiffersBetweenIdleRunAndDeath) {
+    const front::Capture idle = shot(20);
+    save(idle, "front_soldier_idle.png");
+    animator->set_float("State_ID", 2);
+    const front::Capture run = shot(17);  // a quarter of a stride into the run
+    save(run, "front_soldier_run.png");
+    animator->play("Dead");
+    const front::Capture dead = shot(100);
+    save(dead, "front_soldier_dead.png");
+    // The soldier stands in the middle of the view, about 300 pixels tall.
+    const int x = 540, y = 180, w = 200, h = 480;
+    const int area = w * h;
+    EXPECT_GT(differing(idle, run, x, y, w, h), area / 50) << "running moves the limbs";
+    EXPECT_GT(differing(idle, dead, x, y, w, h), area / 8) << "the dead soldier lies on the ground";
+    EXPECT_GT(differing(run, dead, x, y, w, h), area / 8);
+    // Only the soldier is a model here: one draw for it, however it is posed.
+    EXPECT_LE(window->draw_calls(), 6);
+}
+
+TEST_F(ModelWorld, TheSunsShadowFallsOnTheGroundOnTheSideAwayFromTheLight) {
+    soldier->set_active(false);
+    auto* block = engine.create_object("Block");
+    block->set_position({0, 0.5f, 0});
+    block->add_component<eng::Look>()->color = {0.9f, 0.9f, 0.9f, 1};
+    const front::Capture c = shot(3);
+    save(c, "front_shadow.png");
+    // The sun shines towards +x and +z: the shadow lies to the block's right on screen and behind it;
+    // the ground on the lit left side keeps its light.
+    const float shadowed = brightness(c, 760, 530);
+    const float lit = brightness(c, 520, 530);
+    EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " against lit " << lit;
+}
+
+}  // namespace
