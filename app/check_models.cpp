@@ -25,7 +25,7 @@ const Family families[] = {
     {"soldier_", {"Idle", "Walk", "Run", "Aim", "Fire", "Hit", "Die"}},
     {"bomber", {"Idle", "Walk", "Run", "Aim", "Fire", "Hit", "Die"}},
     {"civilian_", {"Idle", "Walk", "Run", "Flee", "Die"}},
-    {"courier", {"Idle", "Walk", "Run", "Flee", "Die"}},
+    {"courier", {"Idle", "Walk", "Run", "Aim", "Fire", "Hit", "Die"}},
     {"escort", {"Idle", "Walk", "Run", "Flee", "Die"}},
     {"jumper", {"Seated", "Idle", "Jump", "Fly", "FreeFall", "Open", "Glide", "Land", "Stand"}},
     {"horse", {"Idle", "Walk", "Gallop", "Run", "Back"}},

@@ -37,6 +37,13 @@ std::map<std::string, std::string, std::less<>> ad_settings(const BuildSettings&
 }  // namespace
 
 Session::~Session() {
+    // Writes the disk still refuses are lost with the process: say how many, once.
+    if (engine_) {
+        eng::Prefs& prefs = engine_->prefs();
+        if (const int lost = prefs.save_before_exit(); lost > 0)
+            engine_->log().error("prefs: " + std::to_string(lost) + (lost == 1 ? " change" : " changes") +
+                                 " could not be saved before the game ended (" + prefs.unsaved() + ")");
+    }
     // The ad kits' thread must stop before the engine it posts to goes.
     ads_.reset();
     engine_.reset();

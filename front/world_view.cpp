@@ -21,7 +21,7 @@ bool add_model(WorldFrame& f, const eng::Look& look, eng::Models* models) {
     const eng::Object& o = look.object();
     ModelInstance m;
     m.model = std::move(model);
-    m.world = eng::Affine::trs(o.transform_point(look.center), o.rotation(), o.lossy_scale());
+    m.world = eng::Affine::trs(o.transform_point(look.model_offset), o.rotation(), o.lossy_scale());
     m.tint = {1, 1, 1, look.color.a};  // a model keeps its own colours; color is its stand-in shape's
     m.unlit = look.unlit;
     if (pose && pose->palette.size() == m.model->palette_nodes.size()) m.palette = pose->palette.data();

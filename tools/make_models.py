@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the game's low-poly models as glTF 2.0 binary files, assets/models/<name>.glb, following
+"""Generates the game's low-poly models as glTF 2.0 binary files, assets/models/<name>.glb, and the
+ground's pictures, assets/pictures/terrain_<kind>.png (sand, grass, rock, road), following
 docs/models.md: metres, +y up, the front facing +z, the joint, node and clip names the game expects.
 Characters are boxes skinned to a humanoid skeleton with their clips; weapons, vehicles and props
 are rigid parts hung from nodes. Each model has one mesh coloured through a small palette picture,
@@ -15,6 +16,7 @@ import sys
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
 
 # ---------------------------------------------------------------- small maths (engine space: x right)
 
@@ -461,6 +463,20 @@ def soldier(name, shirt, trousers, vest, hat, hat_colour, scope=False):
     return b
 
 
+def bomber():
+    """The market bomber: a soldier's clips, and Bomb, kneeling to set the charge."""
+    b = soldier("bomber", (0.55, 0.5, 0.42), (0.3, 0.28, 0.24), (0.2, 0.2, 0.2), "scarf", (0.15, 0.15, 0.15))
+    b.mesh.box(add(b.world(b.index("Chest")), [0, 0.05, 0.15]), [0.36, 0.2, 0.08], (0.5, 0.1, 0.08), b.index("Chest"))
+    kneel = lambda p: min(1.0, p * 4) * min(1.0, (1 - p) * 4)
+    b.clip("Bomb", 4.0, {"Hips": lambda p: ((0, 0, 0), [0, -0.45 * kneel(p), 0]),
+                         "LeftUpperLeg": lambda p: ((-90 * kneel(p), 0, 0), None), "LeftLowerLeg": lambda p: ((90 * kneel(p), 0, 0), None),
+                         "RightUpperLeg": lambda p: ((-10 * kneel(p), 0, 0), None), "RightLowerLeg": lambda p: ((100 * kneel(p), 0, 0), None),
+                         "Spine": lambda p: ((30 * kneel(p), 0, 0), None),
+                         "LeftUpperArm": lambda p: ((-60 * kneel(p) - 10 * math.sin(8 * math.pi * p), 0, 0), None),
+                         "RightUpperArm": lambda p: ((-60 * kneel(p) + 10 * math.sin(8 * math.pi * p), 0, 0), None)})
+    return b
+
+
 def civilian(name, shirt, trousers, hat, hat_colour):
     b = humanoid(name)
     dress(b, shirt, trousers, boots=(0.3, 0.22, 0.15))
@@ -622,8 +638,8 @@ def weapon(name, length, body, stock=True, scope=False, drum=False, hands=True, 
     """A first-person weapon held in two hands (the camera looks along +z from the origin), or a
     pickup lying on the ground when hands is False. Nodes: Gun (moves in the clips), Muzzle."""
     b = Builder(name)
-    b.node("Gun", None, (0.22, -0.22, 0.45) if hands else (0, 0.06, 0))
-    b.node("LeftHand", None, (-0.05, -0.3, 0.55) if hands else (0, 0, 0))
+    b.node("Gun", None, (0.16, -0.17, 0.42) if hands else (0, 0.06, 0))
+    b.node("LeftHand", None, (0.15, -0.24, 0.42 + length * 0.45) if hands else (0, 0, 0))
     m, w = b.mesh, b.world
     g = w(0)
     if grenade:
@@ -644,10 +660,10 @@ def weapon(name, length, body, stock=True, scope=False, drum=False, hands=True, 
         b.node("Muzzle", 0, (0, 0.005, length * 0.85), joint=False)
     if hands:
         m.box(add(g, [0.0, -0.1, 0.0]), [0.08, 0.1, 0.11], SKIN, 0)  # right hand on the grip
-        m.box(add(g, [0.02, -0.15, -0.2]), [0.09, 0.09, 0.35], (0.3, 0.35, 0.22), 0)  # sleeve
+        m.box(add(g, [0.03, -0.16, -0.22]), [0.09, 0.09, 0.3], (0.3, 0.35, 0.22), 0)  # sleeve
         lh = w(1)
-        m.box(lh, [0.08, 0.08, 0.11], SKIN, 1)
-        m.box(add(lh, [-0.04, -0.05, -0.2]), [0.09, 0.09, 0.35], (0.3, 0.35, 0.22), 1)
+        m.box(add(lh, [0, -0.05, 0]), [0.08, 0.07, 0.1], SKIN, 1)
+        m.box(add(lh, [-0.06, -0.1, -0.2]), [0.09, 0.09, 0.32], (0.3, 0.35, 0.22), 1, qeuler(0, -25, 0))
         kick = 0.12 if scope else 0.06
         b.clip("Idle", 2.0, {"Gun": lambda p: ((0.6 * math.sin(2 * math.pi * p), 0, 0), [0, 0.004 * math.sin(2 * math.pi * p), 0])})
         b.clip("Fire", 0.25, {"Gun": lambda p: ((-8 * math.exp(-p * 8), 0, 0), [0, 0.01 * math.exp(-p * 8), -kick * math.exp(-p * 8)]),
@@ -756,10 +772,10 @@ def all_models():
         soldier("soldier_patrol", (0.66, 0.58, 0.42), (0.55, 0.48, 0.34), (0.45, 0.4, 0.28), "cap", (0.6, 0.52, 0.36)),
         soldier("soldier_sniper", (0.25, 0.3, 0.18), (0.22, 0.26, 0.16), (0.3, 0.36, 0.2), "boonie", (0.3, 0.35, 0.2), scope=True),
         soldier("soldier_officer", (0.16, 0.18, 0.24), (0.12, 0.13, 0.18), (0.2, 0.22, 0.3), "peaked", (0.14, 0.15, 0.2)),
-        soldier("bomber", (0.55, 0.5, 0.42), (0.3, 0.28, 0.24), (0.2, 0.2, 0.2), "scarf", (0.15, 0.15, 0.15)),
+        bomber(),
         civilian("civilian_man", (0.85, 0.85, 0.8), (0.35, 0.3, 0.25), "turban", (0.9, 0.9, 0.88)),
         civilian("civilian_woman", (0.55, 0.2, 0.3), (0.45, 0.15, 0.25), "scarf", (0.3, 0.1, 0.2)),
-        civilian("courier", (0.2, 0.3, 0.55), (0.25, 0.25, 0.3), "cap", (0.8, 0.8, 0.8)),
+        soldier("courier", (0.2, 0.3, 0.55), (0.25, 0.25, 0.3), (0.3, 0.22, 0.12), "cap", (0.8, 0.8, 0.8)),
         jumper(), parachute(), horse(),
         helicopter("helicopter", (0.3, 0.36, 0.24), (0.2, 0.22, 0.16)),
         helicopter("helicopter_rescue", (0.85, 0.85, 0.82), (0.8, 0.15, 0.1)),
@@ -778,8 +794,45 @@ def all_models():
     return models
 
 
+def terrain_pictures():
+    """Tileable 128 x 128 ground pictures: value noise of a few octaves over a base colour, with the
+    features of each ground (pebbles on sand, blades in grass, cracks in rock, ruts along the road)."""
+    size = 128
+
+    def noise(seed, cells):
+        rnd = [[((x * 73856093) ^ (y * 19349663) ^ (seed * 83492791)) % 1000 / 1000.0 for x in range(cells)] for y in range(cells)]
+        def at(x, y):
+            fx, fy = x * cells / size, y * cells / size
+            x0, y0 = int(fx) % cells, int(fy) % cells
+            x1, y1 = (x0 + 1) % cells, (y0 + 1) % cells
+            tx, ty = fx - int(fx), fy - int(fy)
+            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+            a = rnd[y0][x0] + (rnd[y0][x1] - rnd[y0][x0]) * tx
+            b = rnd[y1][x0] + (rnd[y1][x1] - rnd[y1][x0]) * tx
+            return a + (b - a) * ty
+        return at
+
+    def picture(name, base, spread, feature):
+        octaves = [noise(len(name) + i, c) for i, c in enumerate((4, 8, 16, 32))]
+        def pixel(x, y):
+            n = sum(o(x, y) / (2 ** i) for i, o in enumerate(octaves)) / 1.875
+            k = 1 + (n - 0.5) * spread + feature(x, y, n)
+            return (*(max(0, min(255, int(c * 255 * k))) for c in base), 255)
+        with open(os.path.join(PICTURES, "terrain_" + name + ".png"), "wb") as f:
+            f.write(png(size, size, pixel))
+        print("wrote", os.path.relpath(os.path.join(PICTURES, "terrain_" + name + ".png")))
+
+    grain = noise(99, 64)
+    picture("sand", (0.78, 0.68, 0.5), 0.35, lambda x, y, n: -0.25 if grain(x * 2 % size, y * 2 % size) > 0.93 else 0)
+    picture("grass", (0.36, 0.5, 0.24), 0.5, lambda x, y, n: 0.25 * math.sin(x * 1.7 + y * 0.3 + n * 9) * (grain(x, y) > 0.6))
+    picture("rock", (0.55, 0.52, 0.48), 0.6, lambda x, y, n: -0.35 if abs(n - 0.5) < 0.012 else 0)
+    picture("road", (0.55, 0.47, 0.37), 0.3, lambda x, y, n: -0.18 if (x % 64) in range(18, 26) or (x % 64) in range(40, 48) else 0)
+
+
 def main(names):
     os.makedirs(ROOT, exist_ok=True)
+    if not names or "terrain" in names:
+        terrain_pictures()
     for b in all_models():
         if names and b.name not in names:
             continue

@@ -16,6 +16,7 @@ void Look::describe(TypeBuilder<Look>& t) {
     t.field("texture_repeat", &Look::texture_repeat);
     t.field("unlit", &Look::unlit);
     t.field("model", &Look::model);
+    t.field("model_offset", &Look::model_offset);
 }
 
 void Attachment::describe(TypeBuilder<Attachment>& t) {

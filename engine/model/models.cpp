@@ -122,11 +122,15 @@ void Models::place_attachments() {
     for (Attachment* at : engine_.find_components<Attachment>()) {
         if (!at->enabled()) continue;
         const LookPose* pose = nullptr;
+        const Look* holder_look = nullptr;
         const Object* holder = at->object().parent();
         for (; holder && !pose; holder = pose ? holder : holder->parent())
             for (const Look* l : holder->get_components<Look>())
                 if (!l->model.empty())
-                    if ((pose = this->pose(*l))) break;
+                    if ((pose = this->pose(*l))) {
+                        holder_look = l;
+                        break;
+                    }
         if (!pose) {
             at->warn_once("no model above it to attach to");
             continue;
@@ -137,7 +141,8 @@ void Models::place_attachments() {
             continue;
         }
         const Affine& g = pose->globals[static_cast<std::size_t>(node)];
-        at->object().set_position(holder->transform_point(g.translation()));
+        const Vec3 offset = holder_look->model_offset;
+        at->object().set_position(holder->transform_point(offset + g.translation()));
         at->object().set_rotation(holder->rotation() * g.rotation());
     }
 }

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -15,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 enum Type : int { int_type = 0, float_type = 1, string_type = 2 };
-
-constexpr const char* select_all = "SELECT key, type, value FROM prefs";
 
 std::string errmsg(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -49,58 +52,115 @@ bool prepare_statement(sqlite3* db, const char* sql, sqlite3_stmt*& statement) {
 // A null pointer would bind SQL NULL rather than an empty string.
 const char* text_data(std::string_view s) { return s.data() ? s.data() : ""; }
 
-// Everything the store keeps, read back from one SELECT; rows of unknown type, out of range or over the
-// size limits are counted in unreadable and left out.
-bool read_rows(sqlite3_stmt* select, PrefsRows& rows, int& unreadable) {
-    int rc;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        const auto key_size = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
-        const int type = sqlite3_column_int(select, 1);
-        const int stored = sqlite3_column_type(select, 2);
-        std::optional<PrefsValue> value;
-        if (type == int_type && stored == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(select, 2);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                value = static_cast<int>(v);
-        } else if (type == float_type && stored == SQLITE_FLOAT) {
-            double v = sqlite3_column_double(select, 2);
-            if (std::isinf(v) || std::abs(v) <= std::numeric_limits<float>::max()) value = static_cast<float>(v);
-        } else if (type == float_type && stored == SQLITE_NULL) {
-            value = std::numeric_limits<float>::quiet_NaN();  // SQLite binds NaN as NULL
-        } else if (type == string_type && stored == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 2));
-            if (size <= max_prefs_value_bytes) value = std::string(text, size);
-        }
-        if (key && key_size <= max_prefs_key_bytes && value)
-            rows.insert_or_assign(std::string(key, key_size), std::move(*value));
-        else
-            ++unreadable;
+// A row's whole payload (key, type and value with their header) may take at most this many bytes:
+// SQLite refuses a longer row before it reads it, so an oversized value in a file costs neither its
+// memory nor the time to read it.
+constexpr int max_row_bytes = static_cast<int>(max_prefs_key_bytes + max_prefs_value_bytes + 64);
+
+// One row's value, or nothing when it is of unknown type or out of range.
+std::optional<PrefsValue> read_value(sqlite3_stmt* row, int type_column) {
+    const int type = sqlite3_column_int(row, type_column);
+    const int stored = sqlite3_column_type(row, type_column + 1);
+    if (type == int_type && stored == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(row, type_column + 1);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+    } else if (type == float_type && stored == SQLITE_FLOAT) {
+        double v = sqlite3_column_double(row, type_column + 1);
+        if (std::isinf(v) || std::abs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+    } else if (type == float_type && stored == SQLITE_NULL) {
+        return std::numeric_limits<float>::quiet_NaN();  // SQLite binds NaN as NULL
+    } else if (type == string_type && stored == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, type_column + 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, type_column + 1));
+        if (size <= max_prefs_value_bytes) return std::string(text, size);
     }
-    return rc == SQLITE_DONE;
+    return std::nullopt;
 }
 
-// Every row of the open database db into rows (replaced only when the whole read succeeds).
+// Every row of the open database db into rows (replaced only when the whole read succeeds); rows of
+// unknown type, out of range or over the size limits are counted in unreadable and left out. Rows are
+// read in one scan under the row length limit, so SQLite refuses an oversized row by the length in its
+// header before reading any of it; the scan then goes on past it. (A look-up by key would not do: it
+// reads a whole overflowing row to compare its key.)
 bool select_rows(sqlite3* db, PrefsRows& rows, int& unreadable) {
     sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs LIMIT -1 OFFSET ?1", -1, &select, nullptr) != SQLITE_OK)
+        return false;
+    // One snapshot for every pass of the scan, so the row offsets stay put.
+    const bool own_transaction = sqlite3_get_autocommit(db) && exec(db, "BEGIN");
+    const int unlimited = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, max_row_bytes);
     PrefsRows read;
-    const bool ok =
-        sqlite3_prepare_v2(db, select_all, -1, &select, nullptr) == SQLITE_OK && read_rows(select, read, unreadable);
+    int refused = 0;
+    int rc = SQLITE_DONE;
+    sqlite3_bind_int64(select, 1, 0);
+    for (sqlite3_int64 offset = 0;; ++offset) {
+        rc = sqlite3_step(select);
+        if (rc == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            const auto key_size = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
+            std::optional<PrefsValue> value = read_value(select, 1);
+            if (key && key_size <= max_prefs_key_bytes && value)
+                read.insert_or_assign(std::string(key, key_size), std::move(*value));
+            else
+                ++refused;
+            continue;
+        }
+        if ((rc & 0xff) != SQLITE_TOOBIG) break;
+        ++refused;  // this row is over the limit: the next pass starts after it
+        sqlite3_reset(select);
+        sqlite3_bind_int64(select, 1, offset + 1);
+    }
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, unlimited);
     sqlite3_finalize(select);
-    if (ok) rows.swap(read);
-    return ok;
+    if (own_transaction) exec(db, "COMMIT");
+    if (rc != SQLITE_DONE) return false;
+    rows.swap(read);
+    unreadable += refused;
+    return true;
+}
+
+// Whether path or a file SQLite keeps beside it is there as something other than a regular file: a
+// pipe would block an open for reading for ever, a device would take writes and keep nothing. Such a
+// store is refused before anything opens it.
+bool has_a_file_that_is_not_regular(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path + suffix, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+std::optional<std::string> PrefsFile::shared_memory_problem() {
+    if (!db_ || !wal_) return std::nullopt;
+    const std::string shm = path_ + "-shm";
+    struct stat status {};
+    if (::stat(shm.c_str(), &status) != 0) return "its shared-memory file " + shm + " is gone";
+    if (static_cast<std::uintmax_t>(status.st_size) < shm_size_) return "its shared-memory file " + shm + " was cut short";
+    if (::access(shm.c_str(), W_OK) != 0)
+        return "its shared-memory file " + shm + " cannot be written: " + std::strerror(errno);
+    shm_size_ = static_cast<std::uintmax_t>(status.st_size);
+    return std::nullopt;
+}
+
+void PrefsFile::note_shared_memory() {
+    shm_size_ = 0;
+    struct stat status {};
+    if (wal_ && ::stat((path_ + "-shm").c_str(), &status) == 0) shm_size_ = static_cast<std::uintmax_t>(status.st_size);
+}
 
 void PrefsFile::close() {
     for (sqlite3_stmt*& statement : {std::ref(upsert_), std::ref(delete_one_), std::ref(delete_every_)}) {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    // SQLite writes to the shared memory as it closes (a checkpoint): not when that memory is unsound.
+    if (shared_memory_problem()) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db_);
     db_ = nullptr;
+    wal_ = false;
 }
 
 void PrefsFile::set_busy_wait(std::chrono::milliseconds wait) { sqlite3_busy_timeout(db_, static_cast<int>(wait.count())); }
@@ -119,11 +179,8 @@ std::optional<PrefsFile::Problem> PrefsFile::open(PrefsRows& rows, int& unreadab
     const bool in_memory = path_ == memory_path;
     if (!in_memory) {
         make_store_folders(fs::path(path_).parent_path());
-        // A device or a pipe would take writes and keep nothing (and SQLite would put its journal
-        // beside it): only a regular file, or none yet, is a store.
-        std::error_code ec;
-        const fs::file_status status = fs::status(path_, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // Only a regular file, or none yet, is a store (and so are the files SQLite keeps beside it).
+        if (has_a_file_that_is_not_regular(path_)) {
             reason = "is not a regular file";
             last_code_ = SQLITE_CANTOPEN;
             return Problem::unavailable;
@@ -142,14 +199,8 @@ std::optional<PrefsFile::Problem> PrefsFile::open(PrefsRows& rows, int& unreadab
         !prepare_statement(db_, "DELETE FROM prefs WHERE key = ?1", delete_one_) ||
         !prepare_statement(db_, "DELETE FROM prefs", delete_every_))
         return failed(Problem::unavailable, "is not a preference store", reason);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, select_all, -1, &select, nullptr) != SQLITE_OK)
-        return failed(Problem::unavailable, "is not a preference store", reason);
-    PrefsRows read;
-    const bool ok = read_rows(select, read, unreadable);
-    sqlite3_finalize(select);
-    if (!ok) return failed(Problem::unavailable, "cannot be read", reason);
-    rows.swap(read);
+    if (!select_rows(db_, rows, unreadable)) return failed(Problem::unavailable, "cannot be read", reason);
+    note_shared_memory();
     return std::nullopt;
 }
 
@@ -187,7 +238,8 @@ std::optional<PrefsFile::Problem> PrefsFile::check(bool& set_up, std::string& re
     // on the file system) the rollback journal needs FULL to stay intact through a power cut.
     std::optional<std::string> mode = query_text(db_, "PRAGMA journal_mode=WAL");
     if (!mode) return failed(Problem::unavailable, "cannot switch to WAL", reason);
-    if (!exec(db_, *mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL"))
+    wal_ = *mode == "wal";
+    if (!exec(db_, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL"))
         return failed(Problem::unavailable, "cannot set synchronous", reason);
     set_up = marked && has_table;
     return std::nullopt;
@@ -212,7 +264,7 @@ std::optional<PrefsFile::Problem> PrefsFile::set_up_table(std::string& reason) {
 
 bool PrefsFile::read_all(PrefsRows& rows) {
     int unreadable = 0;
-    return db_ && select_rows(db_, rows, unreadable);
+    return db_ && !shared_memory_problem() && select_rows(db_, rows, unreadable);
 }
 
 bool PrefsFile::run(sqlite3_stmt* statement) {
@@ -234,6 +286,16 @@ bool PrefsFile::exec_recorded(const char* sql) {
 }
 
 bool PrefsFile::write(const PrefsChanges& changes) {
+    // SQLite writes the WAL index through a shared mapping of the -shm file: once that file cannot be
+    // written (made immutable, its file system turned read-only) or was cut short, the next write to it
+    // kills the process with SIGBUS. The write is refused as one that may pass instead, and the
+    // connection goes without touching the mapping; a later try opens the file afresh.
+    if (auto problem = shared_memory_problem()) {
+        last_code_ = SQLITE_IOERR_SHMMAP;
+        last_error_ = *problem;
+        close();
+        return false;
+    }
     bool ok = exec_recorded("BEGIN IMMEDIATE");
     if (ok && changes.clear) ok = run(delete_every_);
     for (auto it = changes.keys.begin(); ok && it != changes.keys.end(); ++it) {
@@ -279,6 +341,7 @@ bool PrefsFile::last_may_pass() const {
 bool PrefsFile::last_held_by_other() const { return is_busy(last_code_); }
 
 bool PrefsFile::read_without_writing(const std::string& path, PrefsRows& rows) {
+    if (has_a_file_that_is_not_regular(path)) return false;
     std::error_code ec;
     std::string uri = "file:";
     for (char c : fs::absolute(path, ec).string()) {

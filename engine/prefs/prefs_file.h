@@ -5,6 +5,7 @@
 // is the store's (SqlitePrefs).
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -93,6 +94,9 @@ private:
     std::optional<Problem> set_up_table(std::string& reason);
     bool run(sqlite3_stmt* statement);
     bool exec_recorded(const char* sql);
+    // What makes the open WAL file's shared memory unsafe to write through, if anything (see write()).
+    std::optional<std::string> shared_memory_problem();
+    void note_shared_memory();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -101,6 +105,8 @@ private:
     sqlite3_stmt* delete_every_ = nullptr;
     std::string last_error_;
     int last_code_ = 0;
+    bool wal_ = false;               // the open file is in WAL mode, with its -shm file mapped
+    std::uintmax_t shm_size_ = 0;    // the -shm file's size when last seen; it only grows
 };
 
 }  // namespace eng

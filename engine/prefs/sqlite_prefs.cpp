@@ -173,6 +173,12 @@ void SqlitePrefs::retry_pending() {
     flush();
 }
 
+int SqlitePrefs::save_before_exit() {
+    if (!keeps_file_ || pending_.empty() || group_depth_ > 0) return 0;
+    flush();
+    return static_cast<int>(pending_.keys.size()) + (pending_.clear ? 1 : 0);
+}
+
 void SqlitePrefs::hold(const std::string& reason) {
     if (unsaved_.empty())
         log_("prefs: " + path_ + ": could not save (" + reason + "); keeping changes in memory and trying again");

@@ -59,6 +59,7 @@ public:
     void write_together(const std::function<void()>& writes) override;
     std::string unsaved() const override { return unsaved_; }
     void retry_pending() override;
+    int save_before_exit() override;
 
     // How long a write waits for another process's lock, and how often held writes are retried.
     void set_timing(std::chrono::milliseconds busy_wait, std::chrono::milliseconds retry_every);

@@ -16,11 +16,12 @@
 //                              // assets/pictures/<name>.png
 //     "texture_repeat": [1, 1],// how often the texture repeats across each face, along u and v (> 0)
 //     "unlit": false,          // true: full colour, no shading or fog (flashes, tracers, the sky's sun)
-//     "model": ""              // or the name of a model, the file assets/models/<name>.glb (see
-//                              // docs/models.md): drawn instead of the shape at the object's placement
-//                              // (plus center), scaled by the object's scale, in its own colours (color's
-//                              // alpha still fades it). A model that cannot be read is said once and the
-//                              // shape, in color, is drawn in its place.
+//     "model": "",             // or the name of a model, the file assets/models/<name>.glb (see
+//                              // docs/models.md): drawn instead of the shape at the object's placement,
+//                              // scaled by the object's scale, in its own colours (color's alpha still
+//                              // fades it). A model that cannot be read is said once and the shape, in
+//                              // color, is drawn in its place; size and center are the shape's.
+//     "model_offset": [0, 0, 0]// where the model's origin sits, in the object's local units
 //   }}
 // A look's model is posed by the Animator on its object or the nearest ancestor that has one (each state
 // shows the model's clip of its name or "clip"), else by a playing Animation whose clip the model has,
@@ -59,6 +60,7 @@ public:
     Vec2 texture_repeat{1, 1};
     bool unlit = false;
     std::string model;
+    Vec3 model_offset;
 
     static void describe(TypeBuilder<Look>& t);
 };

@@ -35,6 +35,9 @@ public:
     virtual std::string unsaved() const { return {}; }
     // Called once a frame; a store holding unsaved writes tries again every few seconds.
     virtual void retry_pending() {}
+    // The game is ending: a last try at saving the held writes. Returns how many changes (keys written
+    // or deleted) are still not saved, for the one line that says so.
+    virtual int save_before_exit() { return 0; }
 };
 
 }  // namespace eng

@@ -53,4 +53,10 @@ check "frames counted" 0 "^headless run: 3 frames" "" -- --headless --frames 3
 check "autoplay before any level" 1 "^mission incomplete: no level was reached" "" -- --headless --autoplay --frames 2 --quiet
 if grep -qE -- "(^| )-1([ ,;]|$)" "$work/out"; then echo "FAIL autoplay before any level: \"-1\" in the summary"; status=1; fi
 check "level not won" 1 "^level: still being played, not won" "" -- --headless --scene RuinsGame --frames 5 --quiet
+
+# Writes the disk refuses are held; those still held when the game ends are counted in one line.
+: >"$work/not-a-folder"
+printf '%s\n' '{"cmd": "prefs_set", "key": "TotalCash", "type": "int", "value": 5}' '{"cmd": "quit"}' >"$work/held.script"
+check "held writes at exit" 1 '"ok":false' "^error: prefs: 1 change could not be saved before the game ended" -- \
+  --drive "$work/held.script" --prefs "$work/not-a-folder/prefs.sqlite" --quiet
 exit $status

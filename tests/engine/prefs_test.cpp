@@ -5,6 +5,10 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -566,6 +570,7 @@ TEST_F(PrefsTest, WritesHeldWhileTheDiskIsFullLandLater) {
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_THAT(log_[0], HasSubstr(path_));
     prefs->retry_pending();  // too soon: the retry waits its interval
+    EXPECT_EQ(prefs->save_before_exit(), 3);  // the game ending now would lose these three
     disk.heal();
     EXPECT_EQ(raw_sql(path_, "SELECT value FROM prefs WHERE key = 'TotalCash'"), "10");
     prefs->set_int("AK47", 1);  // the next write takes the held ones with it
@@ -605,6 +610,58 @@ TEST_F(PrefsTest, WriteMeetingAnotherProcesssLockIsRetried) {
     prefs->retry_pending();
     EXPECT_EQ(prefs->unsaved(), "");
     EXPECT_EQ(raw_sql(path_, "SELECT value FROM prefs WHERE key = 'TotalCash'"), "2");
+}
+
+// SQLite writes the WAL index through a shared mapping of the -shm file. Cut short or made unwritable
+// under a running game, the next write through that mapping would end the process with SIGBUS: the
+// writes are held instead, like any other refused write, and saved once the file is sound again.
+TEST_F(PrefsTest, SharedMemoryFileMadeUnsafeDuringPlayHoldsTheWrites) {
+    const std::string shm = path_ + "-shm";
+    // Sets or clears the immutable flag; false where the file system or the user cannot.
+    auto immutable = [&shm](bool on) {
+        const int fd = ::open(shm.c_str(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    struct Fault {
+        const char* name;
+        std::function<bool()> apply, undo;
+        int held_writes;  // writes held before the file is sound again
+    };
+    const std::vector<Fault> faults = {
+        {"cut short", [&shm] { return truncate(shm.c_str(), 0) == 0; }, [] { return true; }, 1},
+        {"immutable", [&] { return immutable(true); }, [&] { return immutable(false); }, 3},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+        auto prefs = open();
+        sqlite_of(*prefs).set_timing(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        prefs->set_int("TotalCash", 1);
+        ASSERT_TRUE(fs::exists(shm));
+        if (!fault.apply()) {
+            std::printf("skipped \"%s\": this file system or user cannot do it\n", fault.name);
+            continue;
+        }
+        for (int n = 0; n < fault.held_writes; ++n) {
+            prefs->set_int("TotalCash", 2 + n);
+            EXPECT_THAT(prefs->unsaved(), HasSubstr("shared-memory file"));
+        }
+        EXPECT_EQ(log_.size(), 1u);
+        ASSERT_TRUE(fault.undo());
+        prefs->set_int("MP5", 1);
+        EXPECT_EQ(prefs->unsaved(), "");
+        prefs.reset();
+        auto reopened = open();
+        EXPECT_EQ(reopened->get_int("TotalCash"), 1 + fault.held_writes);
+        EXPECT_EQ(reopened->get_int("MP5"), 1);
+    }
 }
 
 // A group commits at the end of the outermost write_together, and fails whole: on disk and in the cache.
@@ -754,7 +811,11 @@ TEST_F(PrefsTest, ForeignDatabaseIsLeftUntouched) {
 TEST_F(PrefsTest, APathThatIsNotAFileIsNeverWrittenThrough) {
     fs::create_directories(dir_ / "folder");
     fs::create_symlink("/dev/null", dir_ / "device");
-    for (const char* name : {"folder", "device"}) {
+    // A pipe would block an open for reading until a writer came: it must never be opened, neither
+    // as the store nor as a file SQLite keeps beside it.
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir_ / "store-wal").c_str(), 0600), 0);
+    for (const char* name : {"folder", "device", "pipe", "store"}) {
         SCOPED_TRACE(name);
         log_.clear();
         const std::string path = (dir_ / name).string();
@@ -794,9 +855,13 @@ TEST_F(PrefsTest, OversizedKeysAndValuesAreRefused) {
         EXPECT_EQ(prefs->get_string("big"), largest);
         EXPECT_EQ(log_.size(), 2u);
     }
-    ASSERT_EQ(raw_sql(path_, "INSERT INTO prefs VALUES('huge', 2, replace(hex(zeroblob(600000)), '0', 'a'))"), "");
+    // 16 MiB of value: refused by its length, so opening the store never holds it in SQLite's memory
+    // (which then holds its page cache and the largest value allowed).
+    ASSERT_EQ(raw_sql(path_, "INSERT INTO prefs VALUES('huge', 2, replace(hex(zeroblob(8388608)), '0', 'a'))"), "");
     log_.clear();
+    sqlite3_memory_highwater(1);
     auto prefs = open();
+    EXPECT_LT(sqlite3_memory_highwater(0), 8 << 20);
     EXPECT_FALSE(prefs->has_key("huge"));
     EXPECT_EQ(prefs->get_string("big").size(), max_prefs_value_bytes);
     ASSERT_EQ(log_.size(), 1u);

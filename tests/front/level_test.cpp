@@ -60,7 +60,9 @@ TEST_F(Level, TheFirstPictureShowsTheWorldTheObjectiveAndThePauseButton) {
     EXPECT_TRUE(active("Canvas/Objective"));
     EXPECT_TRUE(near(pixel_in(c, canvas, 820, 300), {41, 82, 140}, 50)) << "the objective's start button";
     EXPECT_GE(window->draw_calls(), 3);
-    EXPECT_LE(window->draw_calls(), 12) << "the world is drawn in a few batches";
+    // Batches, not objects: the sky, then per pass (the sun's shadow map and the view) one call per kind
+    // of primitive and picture and one per model and level of detail, however many share them.
+    EXPECT_LE(window->draw_calls(), 40) << "the world is drawn in a few batches";
 }
 
 TEST_F(Level, ThePauseButtonClickedThroughSdlOpensThePausePanelAndBackResumes) {

@@ -1,5 +1,6 @@
 // The world drawn as a game, seen in screenshots: a soldier's model takes the pose of its animator's
-// state, the sun's shadows fall away from it. Pictures are kept in the build folder (front_*.png) for a person to look at.
+// state, the sun's shadows fall away from it, and every level of the mission starts on a picture of
+// its own. Pictures are kept in the build folder (front_*.png) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "front_fixture.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/look.h"
+#include "platform/engine/ui.h"
 
 namespace {
 
@@ -114,5 +116,32 @@ TEST_F(ModelWorld, TheSunsShadowFallsOnTheGroundOnTheSideAwayFromTheLight) {
     const float lit = brightness(c, 520, 530);
     EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " against lit " << lit;
 }
+
+// Every level of the mission starts on a picture of its own place.
+TEST(LevelPictures, EachLevelsStartPictureDiffersFromTheOthers) {
+    auto window = open_window(assets_dir());
+    ASSERT_TRUE(window);
+    auto session = start_game(*window, "RuinsGame");
+    ASSERT_TRUE(session);
+    eng::Engine& e = session->engine();
+    std::vector<front::Capture> pictures;
+    for (int level = 0; level < 9; ++level) {
+        e.prefs().set_int("SelectedLevel", level);
+        e.load_scene("RuinsGame");
+        run(*window, e, 3);
+        // The view behind the objective's panel, as the player sees it once the panel is closed.
+        if (auto* close = e.find("Canvas/Objective/Close"))
+            if (auto* b = close->get_component<eng::Button>()) b->click();
+        front::Capture c;
+        run(*window, e, 2, &c);
+        save(c, "front_level_" + std::to_string(level) + ".png");
+        pictures.push_back(std::move(c));
+    }
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_GT(differing(pictures[a], pictures[b], 0, 0, 1280, 720), 1280 * 720 / 20)
+                << "levels " << a << " and " << b << " start on the same picture";
+}
+
 
 }  // namespace
