@@ -5,6 +5,15 @@
 
 namespace eng {
 
+namespace {
+// Finds the component and the operation b names on target, and keeps them in b.
+void resolve(const Binding& b, Object& target) {
+    Component* c = target.get_component(b.component);
+    b.resolved_component = c;
+    b.resolved_operation = c && c->type() ? c->type()->operation(b.operation) : nullptr;
+}
+}  // namespace
+
 void call_binding(const Binding& b, const Value& sender_value) {
     const Value& arg = b.dynamic ? sender_value : b.argument;
     Object* target = b.target.get();
@@ -18,12 +27,19 @@ void call_binding(const Binding& b, const Value& sender_value) {
             target->engine().log().warn("Binding", target->path(), "no component has \"" + b.operation + "\"");
         return;
     }
-    Component* c = target->get_component(b.component);
+    Component* c = b.resolved_component.get();
+    if (!c || &c->object() != target) {
+        resolve(b, *target);
+        c = b.resolved_component.get();
+    }
     if (!c) {
         target->engine().log().warn("Binding", target->path(), "no " + b.component + " there");
         return;
     }
-    c->call(b.operation, arg);
+    if (b.resolved_operation)
+        c->call(*b.resolved_operation, arg);
+    else
+        c->call(b.operation, arg);  // says that there is no such operation
 }
 
 namespace {
@@ -66,6 +82,7 @@ bool Binding::check(const Binding& b, std::string& error) {
             error = b.component + " has no operation \"" + b.operation + "\"";
             return false;
         }
+        resolve(b, *b.target.get());
     }
     std::string where = "operation \"" + b.operation + "\" takes " + arg_name(op->arg) + " argument";
     if (b.dynamic) {

@@ -46,9 +46,13 @@ bool Component::call(std::string_view operation, const Value& argument) {
         warn("no operation \"" + std::string(operation) + "\"");
         return false;
     }
+    return call(*op, argument);
+}
+
+bool Component::call(const OperationInfo& operation, const Value& argument) {
     std::string error;
-    if (!op->call(*this, argument, error)) {
-        warn("cannot call \"" + std::string(operation) + "\": " + error);
+    if (!operation.call(*this, argument, error)) {
+        warn("cannot call \"" + operation.name + "\": " + error);
         return false;
     }
     return true;
@@ -63,6 +67,14 @@ void Component::invoke(std::string_view operation, float delay_seconds) {
     auto& in = EngineAccess::internals(engine());
     in.delayed_calls.emplace(std::make_pair(engine().time() + delay_seconds, in.next_seq++),
                              DelayedCall{Ref<Component>(this), std::string(operation)});
+}
+
+void Component::invoke_member(const std::function<bool(const std::any&)>& is_it, float delay_seconds) {
+    if (type_)
+        for (const OperationInfo& op : type_->operations)
+            if (op.member.has_value() && is_it(op.member)) return invoke(op.name, delay_seconds);
+    warn("cannot schedule an operation that " + (type_ ? type_->name : std::string("this kind")) +
+         " does not declare");
 }
 
 void Component::cancel_invoke(std::string_view operation) {

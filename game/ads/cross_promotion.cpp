@@ -94,7 +94,7 @@ eng::Routine crosspromobannerbig::showbuttonimage() {
 
 void crosspromostart::on_first_active() {
     cross.LoadAdsInters();
-    invoke("showAd", 3.0f);
+    invoke(&crosspromostart::showAd, 3.0f);
 }
 
 void crosspromostart::showAd() { cross.DisplayAds(); }

@@ -68,7 +68,7 @@ fps::WeaponList* GunDataManager::weapons() {
 
 void GunDataManager::on_first_active() {
     if (fps::WeaponList* list = weapons()) add_reserve(list->current_weapon(), bonus_bullets);
-    invoke("updateWeaponPurchases", 3);
+    invoke(&GunDataManager::updateWeaponPurchases, 3);
 }
 
 void GunDataManager::updateWeaponPurchases() {
@@ -96,7 +96,7 @@ void GunDataManager::setWeapon(int wID, int b) {
     bullets = b;
     engine().log().info(std::to_string(wID) + "   " + std::to_string(b));
     weapons();
-    invoke("setWwaponobj", 1);
+    invoke(&GunDataManager::setWwaponobj, 1);
 }
 
 void GunDataManager::setWwaponobj() {
@@ -126,7 +126,7 @@ void GunDataManager::getBullets() {
     } else {
         engine().log().info("Error. Check internet connection!");
         if (netPanel) netPanel->set_active(true);
-        invoke("netPaneldisable", 1.5f);
+        invoke(&GunDataManager::netPaneldisable, 1.5f);
     }
     Monotization::LoadAds();
 }

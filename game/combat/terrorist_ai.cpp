@@ -289,24 +289,16 @@ void TerroristAI::doIdle() {
     halt_agent();
 }
 
-void TerroristAI::doWalk() {
-    const float dt = engine().delta_time();
-    blend_state(1, dt);
-    if (!agent) return;
-    if (agent->speed() != walkSpeed) {
-        agent->set_speed(walkSpeed);
-        agent->set_acceleration(8);
-        agent->resume();
-    }
-    turn_model_towards(agent->desired_velocity(), dt);
-}
+void TerroristAI::doWalk() { move_at(1, walkSpeed); }
 
-void TerroristAI::doRun() {
+void TerroristAI::doRun() { move_at(2, runSpeed); }
+
+void TerroristAI::move_at(float blend, float speed) {
     const float dt = engine().delta_time();
-    blend_state(2, dt);
+    blend_state(blend, dt);
     if (!agent) return;
-    if (agent->speed() != runSpeed) {
-        agent->set_speed(runSpeed);
+    if (agent->speed() != speed) {
+        agent->set_speed(speed);
         agent->set_acceleration(8);
         agent->resume();
     }

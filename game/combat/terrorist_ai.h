@@ -114,6 +114,8 @@ private:
     void set_destination_if_changed(eng::Vec3 target);
     bool find_player();
     void blend_state(float target, float dt);
+    // doWalk and doRun: the animation blend, the agent's speed (set once, on a change) and the turn.
+    void move_at(float blend, float speed);
     void turn_model_towards(eng::Vec3 direction, float dt);
     void halt_agent();
     void show_muzzle(bool shown);

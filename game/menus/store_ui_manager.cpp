@@ -126,7 +126,7 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
     eng::Prefs& prefs = engine().prefs();
     if (prefs.get_int(keys::TotalCash) < value) {
         if (ImageCOin) ImageCOin->set_active(true);
-        invoke("startAgain", notice_seconds);
+        invoke(&StoreUIManager::startAgain, notice_seconds);
         engine().log().info("You dont have enough cash! play game or watch video to earn cash!");
         return;
     }

@@ -197,7 +197,7 @@ void GameplayController::SetPlayerHealth(float h) {
     engine().log().info(eng::shortest_text(f) + "Remaining Health");
     if (BulletHit) BulletHit->play();
     if (BloodImg) BloodImg->set_active(true);
-    invoke("Delay", 0.5f);
+    invoke(&GameplayController::Delay, 0.5f);
     if (PlayerHealthBar) PlayerHealthBar->set_fill_amount(f);
     // In double precision 0.9 hit points (0.009f) is below the threshold.
     if (static_cast<double>(f) <= 0.009) {
@@ -293,19 +293,19 @@ void GameplayController::RunAllBC() {
 
 void GameplayController::level5Enemy_BombBlast() {
     if (level5Enemy) level5Enemy->play("Bomb");
-    invoke("blastwill", 4.0f);
+    invoke(&GameplayController::blastwill, 4.0f);
 }
 
 void GameplayController::blastwill() {
     if (blast2) blast2->set_active(true);
-    invoke("levelfg", 3.0f);
+    invoke(&GameplayController::levelfg, 3.0f);
 }
 
 void GameplayController::bombblast() {
     for (auto* civilian : {&Cicilian1, &Cicilian2, &Cicilian3, &Cicilian4, &Cicilian5})
         if (*civilian) (*civilian)->play("Die");
     if (Blast) Blast->set_active(true);
-    invoke("levelfg", 3.0f);
+    invoke(&GameplayController::levelfg, 3.0f);
 }
 
 void GameplayController::levelfg() { LevelFailed(); }

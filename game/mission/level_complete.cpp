@@ -15,12 +15,12 @@ void LevelComplete::describe(eng::TypeBuilder<LevelComplete>& t) {
 
 void LevelComplete::on_first_active() {
     soundController.set(engine().find_component<SoundControls>());
-    invoke("Delayads", 2.0f);
+    invoke(&LevelComplete::Delayads, 2.0f);
 }
 
 void LevelComplete::Delayads() {
     Monotization::ShowAds(true);
-    invoke("Delaybuttons", 2.0f);
+    invoke(&LevelComplete::Delaybuttons, 2.0f);
 }
 
 void LevelComplete::Delaybuttons() {

@@ -24,12 +24,12 @@ void LevelFailed::on_enabled() {
     int level = progress::level_to_play(engine().prefs().get_int(keys::SelectedLevel), GameData::level_count());
     const Level* record = GameData::Instance ? GameData::Instance->getSelectedLevel(0, level) : nullptr;
     if (record && CashReward) CashReward->text = std::to_string(record->getReward() / 2);
-    invoke("Delayads", 2.0f);
+    invoke(&LevelFailed::Delayads, 2.0f);
 }
 
 void LevelFailed::Delayads() {
     Monotization::ShowAds(true);
-    invoke("Delaybuttons", 2.0f);
+    invoke(&LevelFailed::Delaybuttons, 2.0f);
 }
 
 void LevelFailed::Delaybuttons() {

@@ -25,7 +25,7 @@ void levelFailednew::on_trigger_enter(eng::Collider& other) {
         controller->LevelFailed();
         engine().log().info("LevelFailed");
         a = true;
-        invoke("abc", repeat_window);
+        invoke(&levelFailednew::abc, repeat_window);
     }
     if (escapes) controller->Escaping();
 }

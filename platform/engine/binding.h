@@ -11,7 +11,9 @@
 
 namespace eng {
 
+class Component;
 class Object;
+struct OperationInfo;
 
 struct Binding {
     Ref<Object> target;
@@ -30,6 +32,11 @@ struct Binding {
     // A binding read with a target must name a kind on it that has the operation, and a constant
     // argument that fits it, so a misspelt wiring is refused when the scene is read, not when clicked.
     static bool check(const Binding& b, std::string& error);
+
+    // What a binding with a named kind calls, found when it is read (check) so that a click does not
+    // look the kind and the operation up by name again; found anew if the target has changed since.
+    mutable Ref<Component> resolved_component;
+    mutable const OperationInfo* resolved_operation = nullptr;
 };
 
 // Calls the binding (with sender_value when it is dynamic). A target that is gone, a kind that is not

@@ -12,9 +12,12 @@
 //   on_disabled     each time it stops being active and enabled (deactivation, disable, destruction)
 //   on_destroyed    once, when it or its object is destroyed (only if on_created ran)
 // Override these as public members.
+#include <any>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -27,6 +30,7 @@ class Engine;
 class Collider;
 struct Collision;
 struct ComponentType;
+struct OperationInfo;
 
 enum Hook : std::uint32_t {
     HookFrame = 1u << 0,
@@ -83,6 +87,16 @@ public:
     // Delayed calls of a named operation of this component, on the scaled game clock. An unknown name
     // is logged and ignored. Pending calls are dropped when the object is destroyed.
     void invoke(std::string_view operation, float delay_seconds);
+    // The same for an operation this code names: invoke(&GameplayController::levelfg, 3) will not
+    // compile unless the member exists; the kind must declare it as an operation (else it is logged).
+    template <class T, class R>
+    void invoke(R (T::*operation)(), float delay_seconds) {
+        static_assert(std::is_base_of_v<Component, T>, "a delayed call runs an operation of a component");
+        invoke_member([operation](const std::any& member) {
+            const auto* declared = std::any_cast<R (T::*)()>(&member);
+            return declared && *declared == operation;
+        }, delay_seconds);
+    }
     void cancel_invoke(std::string_view operation);  // one name
     void cancel_invokes();                            // all of this component's
     bool is_invoking(std::string_view operation) const;
@@ -96,6 +110,8 @@ public:
     // Calls a named operation of this component with an optional argument. Returns false (and logs)
     // when the operation is unknown or the argument does not fit.
     bool call(std::string_view operation, const Value& argument = {});
+    // The same for an operation already found in this component's kind (a binding resolved at load).
+    bool call(const OperationInfo& operation, const Value& argument);
 
     // Warns about this component's object, with its kind's name as the prefix:
     //   Damage on "Level/Enemy/Head": no TerroristAI owns this part; its hits go nowhere
@@ -107,6 +123,8 @@ public:
     bool destroy_pending() const { return state_.destroy_pending; }
 
 private:
+    void invoke_member(const std::function<bool(const std::any&)>& is_it, float delay_seconds);
+
     friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
 
     Object* object_ = nullptr;

@@ -13,6 +13,7 @@
 //       ...
 //   };
 //   eng::register_type<GameManager>();   // once, in the subsystem's registration list
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ struct OperationInfo {
     ArgKind arg = ArgKind::None;
     // Converts the argument (int and float convert into each other), calls, and reports whether it could.
     std::function<bool(Component&, const Value&, std::string& error)> call;
+    // The member function of an operation without argument, for Component::invoke(&T::f, delay).
+    std::any member;
 };
 
 struct ComponentType {
@@ -178,12 +181,14 @@ public:
     // An operation taking no argument; it may return a Routine, which is then started on the component.
     template <class R>
     TypeBuilder& op(std::string n, R (T::*fn)()) {
-        t_.operations.push_back({std::move(n), ArgKind::None, [fn](Component& c, const Value&, std::string&) {
+        t_.operations.push_back({std::move(n), ArgKind::None,
+                                 [fn](Component& c, const Value&, std::string&) {
                                      T& self = static_cast<T&>(c);
                                      if constexpr (std::is_void_v<R>) (self.*fn)();
                                      else detail::finish_call(self, (self.*fn)());
                                      return true;
-                                 }});
+                                 },
+                                 fn});
         return *this;
     }
 

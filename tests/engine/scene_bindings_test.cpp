@@ -25,6 +25,14 @@ TEST_F(SceneFiles, ClicksAndSliderChangesCallTheirBoundOperations) {
     receiver->heard.clear();
     engine.find("Volume")->get_component<eng::Slider>()->set_value(0.25f);
     EXPECT_EQ(receiver->heard, (std::vector<std::string>{"SetVolume 0.250000", "Hit 2"}));
+
+    // The bound component replaced after the load: the click reaches the one now there.
+    eng::Object& holder = receiver->object();
+    engine.destroy(receiver);
+    engine.advance(0);
+    Probe* replacement = holder.add_component<Probe>();
+    ASSERT_TRUE(engine.find("Play")->get_component<eng::Button>()->click());
+    EXPECT_EQ(replacement->heard, (std::vector<std::string>{"Hit 5", "Poke"}));
 }
 
 TEST_F(SceneFiles, ACopiedButtonCallsIntoItsOwnCopy) {

@@ -21,6 +21,7 @@ public:
     }
     void Tick() { note("Tick"); }
     void Tock() { note("Tock"); }
+    void Undeclared() { note("Undeclared"); }
     void Count(int n) { note("Count" + std::to_string(n)); }
     eng::Routine Wait(float s) {
         co_await eng::wait_seconds(s);
@@ -123,6 +124,16 @@ TEST_F(Timing, DelayedCallsAreDroppedWithTheirObjectAndUnknownNamesAreRefused) {
     engine.destroy(obj);
     engine.run_frames(10, 0.1f);  // would crash or call into freed memory if kept
     SUCCEED();
+}
+
+// The typed form names the member; it runs as the operation the kind declares for it, by that name.
+TEST_F(Timing, TypedDelayedCallsRunTheDeclaredOperationAndRefuseAnUndeclaredMember) {
+    timed->invoke(&Timed::Tock, 0.2f);
+    EXPECT_TRUE(timed->is_invoking("Tock"));
+    timed->invoke(&Timed::Undeclared, 0.1f);
+    EXPECT_TRUE(engine.log().contains("Timed on \"timed\": cannot schedule an operation that Timed does not declare"));
+    engine.run_frames(5, 0.1f);
+    EXPECT_EQ(timed->calls, std::vector<std::string>{"Tock"});
 }
 
 TEST_F(Timing, DelayedCallsRunOnInactiveObjects) {
