@@ -83,12 +83,6 @@ void Component::cancel_invoke(std::string_view operation) {
         it = (it->second.target.get() == this && it->second.operation == operation) ? calls.erase(it) : std::next(it);
 }
 
-void Component::cancel_invokes() {
-    auto& calls = EngineAccess::internals(engine()).delayed_calls;
-    for (auto it = calls.begin(); it != calls.end();)
-        it = it->second.target.get() == this ? calls.erase(it) : std::next(it);
-}
-
 bool Component::is_invoking(std::string_view operation) const {
     for (auto& [key, call] : EngineAccess::internals(engine()).delayed_calls)
         if (call.target.get() == this && call.operation == operation) return true;

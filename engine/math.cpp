@@ -10,13 +10,6 @@ float angle_between(Vec3 a, Vec3 b) {
     return std::acos(std::clamp(dot(a, b) / d, -1.0f, 1.0f)) * rad_to_deg;
 }
 
-Vec3 move_towards(Vec3 a, Vec3 b, float max_step) {
-    Vec3 d = b - a;
-    float l = d.length();
-    if (l <= max_step || l == 0) return b;
-    return a + d / l * max_step;
-}
-
 Quat Quat::angle_axis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float h = degrees * deg_to_rad * 0.5f;

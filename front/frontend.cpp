@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "front/controls_overlay.h"
 #include "front/gl.h"
 #include "front/pictures.h"
 #include "front/pointer.h"
@@ -145,6 +146,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
 #else
     f->voice_ = std::make_unique<EspeakVoice>(*f->mixer_, warn);
 #endif
+    f->controls_ = std::make_unique<ControlsOverlay>();
     f->input_ = std::make_unique<PointerInput>([raw = f.get()] {
         if (raw->hooks_.back) raw->hooks_.back();
     });
@@ -213,12 +215,18 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
             }
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
             screenshot_requested_ = true;
+        } else if (const bool was_up = controls_->visible(); controls_->handle(e)) {
+            // The overlay coming up lifts what was held, so nothing fires behind it.
+            if (!was_up && controls_->visible()) input_->release_all(engine);
         } else {
             input_->handle(engine, e, canvas_);
         }
     }
     input_->publish(engine, seconds);
     engine.advance(seconds);
+    const bool overlay_was_up = controls_->visible();
+    controls_->update(engine);
+    if (!overlay_was_up && controls_->visible()) input_->release_all(engine);
 
     if (engine.device().vibrations() != vibrations_seen_) {
         vibrations_seen_ = engine.device().vibrations();
@@ -267,6 +275,7 @@ void Frontend::draw(const eng::Engine& engine) {
     ImGui::NewFrame();
     draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
                  [this](const eng::Component& w) { return input_->pressed(w); });
+    controls_->draw(engine, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList());
     ImGui::Render();
     ImDrawData* ui = ImGui::GetDrawData();
     ui_draw_calls_ = 0;

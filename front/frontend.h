@@ -4,6 +4,7 @@
 // input. The owner runs one frame() per displayed frame on the engine's real-time clock.
 //
 //   F12       saves a PNG named by date and time in the screenshot folder
+//   F1, H     show and hide the controls overlay (see controls_overlay.h)
 //   focus     losing the window's focus lifts every finger and key and runs the pause hook
 //   closing   frame() returns false; the owner ends the session (saved progress is already committed)
 #include <functional>
@@ -57,6 +58,7 @@ bool save_png(const Capture& c, const std::string& path, std::string& error);
 class Renderer;
 class Pictures;
 class PointerInput;
+class ControlsOverlay;
 
 class Frontend {
 public:
@@ -85,6 +87,7 @@ public:
     Canvas canvas() const { return canvas_; }
     SDL_Window* window() const { return window_; }
     Mixer& mixer() { return *mixer_; }
+    ControlsOverlay& controls() { return *controls_; }
 #ifdef __EMSCRIPTEN__
     using Voice = BrowserVoice;
 #else
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<PointerInput> input_;
+    std::unique_ptr<ControlsOverlay> controls_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<Voice> voice_;
     Canvas canvas_;

@@ -20,9 +20,21 @@ bool catches_pointer(const eng::Object& object) {
     return true;
 }
 
+// A picture on a panel that blocks pointer input (a pop-up's backdrop) stops a finger, as a phone's
+// interface does: what lies under the pop-up takes no touch through it. Pictures outside such panels
+// (the HUD's) let fingers through to the look pad.
+bool blocks_finger(const eng::Object& object) {
+    for (const eng::Object* o = &object; o; o = o->parent())
+        for (const auto* g : o->get_components<eng::CanvasGroup>())
+            if (g->enabled() && g->blocks_raycasts) return true;
+    return false;
+}
+
 // The widget a finger pressed at p lands on: the topmost (latest loaded) button, slider or joystick
-// whose rect holds p, whose object is active and whose canvas groups catch the pointer.
-eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p) {
+// whose rect holds p, whose object is active and whose canvas groups catch the pointer; nullptr when
+// it lands on nothing or on a panel's picture (stopped then says so).
+eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p, bool& stopped) {
+    stopped = false;
     const auto& objects = engine.objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         eng::Object* o = *it;
@@ -33,6 +45,10 @@ eng::Component* widget_at(eng::Engine& engine, eng::Vec2 p) {
             if (auto* b = dynamic_cast<eng::Button*>(w); b && b->rect.contains(p)) return b;
             if (auto* s = dynamic_cast<eng::Slider*>(w); s && s->rect.contains(p)) return s;
             if (auto* j = dynamic_cast<kits::Joystick*>(w); j && j->activated && j->rect.contains(p)) return j;
+            if (auto* i = dynamic_cast<eng::Image*>(w); i && i->rect.contains(p) && blocks_finger(*o)) {
+                stopped = true;
+                return nullptr;
+            }
         }
     }
     return nullptr;
@@ -166,7 +182,8 @@ void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
     if (fingers_.contains(id)) return;
     Finger f;
     f.touch = {id, eng::TouchPhase::Began, at, {}};
-    if (eng::Component* w = widget_at(engine, at)) {
+    bool stopped = false;
+    if (eng::Component* w = widget_at(engine, at, stopped)) {
         // The topmost widget takes the finger, or stops it if it takes no input now.
         if (takes_input(engine, *w)) {
             f.widget = w;
@@ -174,7 +191,7 @@ void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
             if (auto* s = dynamic_cast<eng::Slider*>(w)) slide(*s, at);
             if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->drag_to(at);
         }
-    } else if (at.x >= engine.input().screen_size().x * 0.5f && !kits::ad_overlay_showing(engine)) {
+    } else if (!stopped && at.x >= engine.input().screen_size().x * 0.5f && !kits::ad_overlay_showing(engine)) {
         f.pad = true;
     }
     fingers_[id] = f;

@@ -61,11 +61,6 @@ std::vector<std::string> EspeakVoice::said() const {
     return said_;
 }
 
-void EspeakVoice::wait_idle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return waiting_.empty() && !busy_; });
-}
-
 void EspeakVoice::run() {
     const int rate = espeak_rate();
     if (rate <= 0) warn_("front: espeak-ng cannot start (is espeak-ng-data installed?); speech is silent");
@@ -77,13 +72,10 @@ void EspeakVoice::run() {
         unsigned generation = 0;
         {
             std::unique_lock lock(mutex_);
-            busy_ = false;
-            idle_.notify_all();
             wake_.wait(lock, [this] { return quit_ || !waiting_.empty(); });
             if (quit_) break;
             text = std::move(waiting_.front());
             waiting_.pop_front();
-            busy_ = true;
             generation = generation_;
         }
         if (rate <= 0) continue;

@@ -28,8 +28,6 @@ public:
     void stop();
     // Texts taken, in order.
     std::vector<std::string> said() const;
-    // Waits until every text taken so far has been turned into sound (tests).
-    void wait_idle();
 
 private:
     void run();
@@ -38,10 +36,8 @@ private:
     std::function<void(const std::string&)> warn_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable idle_;
     std::deque<std::string> waiting_;
     std::vector<std::string> said_;
-    bool busy_ = false;
     bool quit_ = false;
     std::atomic<unsigned> generation_{0};  // bumped by stop(), so a text being synthesised is dropped
     std::thread worker_;

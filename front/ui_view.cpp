@@ -138,9 +138,12 @@ void draw_slider(ImDrawList& list, const Canvas& canvas, const eng::Slider& s, f
     const float mid = (box.min.y + box.max.y) * 0.5f;
     const float half = std::max(2.0f, (box.max.y - box.min.y) * 0.15f);
     const float x = box.min.x + (box.max.x - box.min.x) * s.normalized_value();
-    list.AddRectFilled({box.min.x, mid - half}, {box.max.x, mid + half}, colour({0.15f, 0.15f, 0.15f, 0.9f}, alpha), half);
+    // A light track with an outline, so it shows on dark panels as on light ones.
+    list.AddRectFilled({box.min.x, mid - half}, {box.max.x, mid + half}, colour({0.55f, 0.58f, 0.64f, 1}, alpha), half);
     list.AddRectFilled({box.min.x, mid - half}, {x, mid + half}, colour({0.3f, 0.6f, 0.95f, 1}, alpha), half);
+    list.AddRect({box.min.x, mid - half}, {box.max.x, mid + half}, colour({1, 1, 1, 0.8f}, alpha), half, 0, 1.5f);
     list.AddCircleFilled({x, mid}, (box.max.y - box.min.y) * 0.4f, colour({0.95f, 0.95f, 0.95f, 1}, alpha));
+    list.AddCircle({x, mid}, (box.max.y - box.min.y) * 0.4f, colour({0.1f, 0.1f, 0.15f, 1}, alpha), 0, 2);
 }
 
 void draw_joystick(ImDrawList& list, const Canvas& canvas, const kits::Joystick& j, float alpha) {
@@ -167,19 +170,18 @@ std::string key_display_name(const std::string& key) {
 
 void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font, ImDrawList& list,
                   const std::function<bool(const eng::Component&)>& pressed) {
-    for (const eng::Object* o : engine.objects()) {
-        if (!o->active_in_hierarchy() || o->destroying()) continue;
-        const float alpha = eng::group_alpha(*o);
-        if (alpha <= 0) continue;
+    auto draw_object = [&](const eng::Object& o) {
+        const float alpha = eng::group_alpha(o);
+        if (alpha <= 0) return;
         // The test advertisement covers the game; a banner sits on its own strip.
-        if (kits::is_ad_overlay(*o))
+        if (kits::is_ad_overlay(o))
             list.AddRectFilled({0, 0}, {canvas.window_width, canvas.window_height}, colour({0.08f, 0.08f, 0.12f, 0.97f}, 1));
-        else if (o->name() == "SandboxBanner")
-            if (const auto* t = o->get_component<eng::Text>(); t && drawable(t->rect)) {
+        else if (o.name() == "SandboxBanner")
+            if (const auto* t = o.get_component<eng::Text>(); t && drawable(t->rect)) {
                 const Box box = window_box(canvas, t->rect);
                 list.AddRectFilled(box.min, box.max, colour({0.95f, 0.85f, 0.2f, 0.95f}, alpha));
             }
-        for (const auto& c : o->components()) {
+        for (const auto& c : o.components()) {
             if (!c->enabled() || c->destroy_pending()) continue;
             if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) draw_image(list, pictures, canvas, *img, alpha);
             else if (const auto* b = dynamic_cast<const eng::Button*>(c.get()))
@@ -188,9 +190,17 @@ void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& c
             else if (const auto* j = dynamic_cast<const kits::Joystick*>(c.get())) draw_joystick(list, canvas, *j, alpha);
         }
         // Texts go over their object's own image and button.
-        for (const auto* t : o->get_components<eng::Text>())
+        for (const auto* t : o.get_components<eng::Text>())
             if (t->enabled()) draw_text(list, font, canvas, *t, alpha);
+    };
+    // The full-screen advertisement goes over everything, also over what was made after it.
+    std::vector<const eng::Object*> ad;
+    for (const eng::Object* o : engine.objects()) {
+        if (!o->active_in_hierarchy() || o->destroying()) continue;
+        if (kits::in_ad_overlay(*o)) ad.push_back(o);
+        else draw_object(*o);
     }
+    for (const eng::Object* o : ad) draw_object(*o);
 }
 
 }  // namespace front

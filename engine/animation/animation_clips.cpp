@@ -59,8 +59,6 @@ bool Animation::is_playing() const {
 
 bool Animation::is_playing(std::string_view clip) const { return is_playing() && clips[playing_].name == clip; }
 
-std::string Animation::current_clip() const { return is_playing() ? clips[playing_].name : std::string(); }
-
 void Animation::on_enabled() {
     if (play_automatically) play();
 }

@@ -86,13 +86,6 @@ void AudioSource::stop() {
 
 bool AudioSource::is_playing() const { return playing_ && sounding(main_, loop); }
 
-float AudioSource::playback_time() const {
-    if (!is_playing()) return 0;
-    double t = (engine().clock().unscaled_time - main_.started) * pitch();
-    if (loop && main_.length > 0) t = std::fmod(t, static_cast<double>(main_.length));
-    return static_cast<float>(t);
-}
-
 void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& one_shot, float volume_scale) {
     if (!one_shot) {
         engine().log().warn("AudioSource", object().path(), "one-shot without a clip");

@@ -65,21 +65,11 @@ void NavAgent::set_speed(float v) {
 void NavAgent::set_acceleration(float v) {
     if (accept("acceleration", v, true)) acceleration_ = v;
 }
-void NavAgent::set_angular_speed(float v) {
-    if (accept("angular_speed", v, true)) angular_speed_ = v;
-}
 void NavAgent::set_stopping_distance(float v) {
     if (accept("stopping_distance", v, true)) stopping_distance_ = v;
 }
 void NavAgent::set_radius(float v) {
     if (accept("radius", v, false)) radius_ = v;
-}
-void NavAgent::set_height(float v) {
-    if (accept("height", v, false)) height_ = v;
-}
-void NavAgent::set_base_offset(float v) {
-    if (std::isfinite(v)) base_offset_ = v;
-    else engine().log().warn("NavAgent", object().path(), "base_offset that is not finite ignored");
 }
 
 void NavAgent::set_area_mask(std::uint32_t mask) {
@@ -88,8 +78,7 @@ void NavAgent::set_area_mask(std::uint32_t mask) {
         return;
     }
     if (nav(*this).filter_slot(mask) < 0) {
-        engine().log().warning("NavAgent on \"" + object().path() +
-                               "\": more than 16 different area masks in use; area mask unchanged");
+        warn("more than 16 different area masks in use; area mask unchanged");
         return;
     }
     area_mask_ = mask;

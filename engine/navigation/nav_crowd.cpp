@@ -96,7 +96,7 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
         rt.filter_mask = a.area_mask();
         rt.filter = filter_slot(a.area_mask());
         if (rt.filter < 0) {
-            engine.log().warning(who(a) + "more than 16 different area masks in use; this agent walks every area");
+            a.warn("more than 16 different area masks in use; this agent walks every area");
             rt.filter = 0;
         }
     }
@@ -153,8 +153,7 @@ bool Navigation::Impl::place(NavAgent& a) {
     dtPolyRef ref = 0;
     Vec3 on_mesh;
     if (!nearest_poly(feet, {placement_search, up, placement_search}, a.area_mask(), ref, on_mesh)) {
-        engine.log().warning(who(a) + "no navigation mesh near " + describe_point(feet) +
-                             "; the agent stands still until it is moved onto the mesh");
+        a.warn("no navigation mesh near " + describe_point(feet) + "; the agent stands still until it is moved onto the mesh");
         return false;
     }
     const dtCrowdAgentParams params = params_of(a, nullptr);

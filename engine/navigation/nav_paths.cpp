@@ -140,7 +140,7 @@ void Navigation::Impl::nearest_reachable(dtPolyRef from, Vec3 target, const dtQu
 bool Navigation::Impl::set_destination(NavAgent& a, Vec3 target) {
     auto& rt = a.nav_state();
     auto refuse = [&](const std::string& why) {
-        if (!rt.refusal_logged) engine.log().warning(who(a) + why + "; it keeps its destination");
+        if (!rt.refusal_logged) a.warn(why + "; it keeps its destination");
         rt.refusal_logged = true;
         return false;
     };

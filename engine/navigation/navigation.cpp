@@ -222,7 +222,7 @@ bool Navigation::set_build_settings(const NavBuildSettings& s) {
     if (!positive(s.cell_size) || !positive(s.cell_height) || !positive(s.agent_radius) || !positive(s.agent_height) ||
         !std::isfinite(s.max_climb) || s.max_climb < 0 || !std::isfinite(s.max_slope) || s.max_slope < 0 ||
         s.max_slope > 90) {
-        impl_->engine.log().warning("navigation build settings must be finite and positive (slope 0 to 90); unchanged");
+        impl_->engine.log().warn("navigation", "", "build settings must be finite and positive (slope 0 to 90); unchanged");
         return false;
     }
     impl_->settings = s;
@@ -282,7 +282,5 @@ Navigation& navigation(Engine& engine) {
     engine.add_system(std::move(owned));
     return *n;
 }
-
-std::string Navigation::Impl::who(const NavAgent& a) const { return "NavAgent on \"" + a.object().path() + "\": "; }
 
 }  // namespace eng

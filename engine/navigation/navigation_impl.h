@@ -113,7 +113,6 @@ struct Navigation::Impl {
     void settle_partial_path(NavAgent& a);
     float remaining_distance(const NavAgent& a) const;
 
-    std::string who(const NavAgent& a) const;
 };
 
 // Length of the corner list the crowd steers an agent by, and whether it reaches the end of the path.

@@ -20,8 +20,8 @@ std::array<std::string, layer_count>& names() {
     return table;
 }
 
-void warn(const std::string& text) {
-    if (Engine* e = Engine::current()) e->log().warning(text);
+void warn(const std::string& reason) {
+    if (Engine* e = Engine::current()) e->log().warn("physics", "", reason);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ const std::string& layer_name(int layer) {
 
 void set_layer_name(int layer, std::string name) {
     if (!layer_bit(layer)) {
-        warn("physics: layer " + std::to_string(layer) + " is outside 0..31; name \"" + name + "\" ignored");
+        warn("layer " + std::to_string(layer) + " is outside 0..31; name \"" + name + "\" ignored");
         return;
     }
     names()[static_cast<std::size_t>(layer)] = std::move(name);
@@ -50,7 +50,7 @@ std::uint32_t layer_mask(std::initializer_list<std::string_view> layer_names) {
     std::uint32_t mask = 0;
     for (auto n : layer_names) {
         int layer = layer_from_name(n);
-        if (layer < 0) warn("physics: no layer is named \"" + std::string(n) + "\"; left out of the mask");
+        if (layer < 0) warn("no layer is named \"" + std::string(n) + "\"; left out of the mask");
         else mask |= layer_bit(layer);
     }
     return mask;

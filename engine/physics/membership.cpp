@@ -126,8 +126,7 @@ void Physics::World::refresh_collider(Collider& c, Object& o, BodyRecord* body, 
         r->rotation = rot;
         r->bad_pose_logged = false;
     } else if (!r->bad_pose_logged) {
-        engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
-                             "its colliders keep their last pose");
+        engine.log().warn("physics", o.path(), "a position or rotation that is not finite; its colliders keep their last pose");
         r->bad_pose_logged = true;
     }
     r->body = nullptr;

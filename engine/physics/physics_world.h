@@ -222,7 +222,6 @@ struct Physics::World {
     btTransform world_transform(const ColliderRecord& r) const;
     // Moves a collider's own Bullet object to where its object is now (force: even if it seems unmoved).
     void sync_pose(ColliderRecord& r, bool force = false);
-    bool pair_wanted(const ColliderRecord& a, const ColliderRecord& b) const;
 
     // --- queries (queries.cpp)
     std::optional<RayHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t mask,

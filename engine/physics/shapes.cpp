@@ -89,8 +89,7 @@ public:
     }
     void report(const Collider& owner, ShapeKind kind) const {
         if (problems_.empty()) return;
-        owner.engine().log().warning(std::string("physics: ") + kind_name(kind) + " on \"" + owner.object().path() +
-                                     "\": " + problems_);
+        owner.engine().log().warn(std::string("physics: ") + kind_name(kind), owner.object().path(), problems_);
     }
 
 private:

@@ -15,8 +15,7 @@ void Physics::World::sync_pose(ColliderRecord& r, bool force) {
     if (!force && p == r.position && q == r.rotation) return;
     if (!finite(p) || !finite(q)) {
         if (!r.bad_pose_logged)
-            engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
-                                 "its colliders keep their last pose");
+            engine.log().warn("physics", o.path(), "a position or rotation that is not finite; its colliders keep their last pose");
         r.bad_pose_logged = true;
         return;
     }
@@ -35,8 +34,7 @@ void Physics::World::sync_body(BodyRecord& b) {
     if (p != b.position || q != b.rotation) {
         if (!finite(p) || !finite(q)) {
             if (!b.bad_pose_logged)
-                engine.log().warning("physics: \"" + o.path() + "\" has a position or rotation that is not finite; "
-                                     "its body keeps its last pose");
+                engine.log().warn("physics", o.path(), "a position or rotation that is not finite; its body keeps its last pose");
             b.bad_pose_logged = true;
         } else {
             // The game moved the object: the body goes there. Bullet works out a kinematic body's

@@ -23,8 +23,7 @@ void add_template(AssetStore& store, std::shared_ptr<const TemplateAsset> t) {
 
 Object* instantiate(Engine& engine, const Template& original, Vec3 position, Quat rotation, Object* parent) {
     if (parent && (!parent->alive() || parent->destroying())) {
-        engine.log().warning("copy of template \"" + original.name() +
-                             "\": its parent is gone; placed at the top level");
+        engine.log().warn("copy of template \"" + original.name() + "\"", "", "its parent is gone; placed at the top level");
         parent = nullptr;
     }
     engine.begin_build();

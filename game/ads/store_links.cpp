@@ -32,8 +32,9 @@ std::optional<std::string> store_details_address(std::string_view id) {
     eng::Engine* e = eng::Engine::current();
     if (!e) return std::nullopt;
     if (!is_application_id(id)) {
-        e->log().warning("store link: \"" + shown(id) +
-                         "\" is not an application identifier (letters, digits, underscores and dots); nothing opened");
+        e->log().warn("store link", "",
+                      "\"" + shown(id) +
+                          "\" is not an application identifier (letters, digits, underscores and dots); nothing opened");
         return std::nullopt;
     }
     // The identifier holds nothing that needs encoding; encoding it anyway keeps the link's form safe

@@ -1,5 +1,9 @@
 #include "game/cutscenes/cut_scene_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "game/cutscenes/removeable_script.h"
 #include "game/shared/scene_table.h"
 #include "platform/engine/animation.h"
@@ -33,12 +37,17 @@ void CutSceneController::describe(eng::TypeBuilder<CutSceneController>& t) {
     t.field("camera1", &CutSceneController::camera1);
     t.field("skipButton", &CutSceneController::skipButton);
     t.field("boost", &CutSceneController::boost);
+    t.field("skip_flight_button", &CutSceneController::skip_flight_button);
+    t.field("altitude_text", &CutSceneController::altitude_text);
     t.state("openParachuteClick", &CutSceneController::openParachuteClick);
     t.state("selectedLevel", &CutSceneController::selectedLevel);
+    t.state("flight_skipped", &CutSceneController::flight_skipped_);
+    t.state("faller", &CutSceneController::faller_);
     t.op("jumpNow", &CutSceneController::jumpNow);
     t.op("openParachuteButton", &CutSceneController::openParachuteButton);
     t.op("parachuteController", &CutSceneController::parachuteController);
     t.op("SkipButton", &CutSceneController::SkipButton);
+    t.op("skip_flight", &CutSceneController::skip_flight);
 }
 
 void CutSceneController::on_first_active() {
@@ -61,7 +70,9 @@ eng::Object* CutSceneController::drop_point() const {
 }
 
 eng::Routine CutSceneController::opening_flight() {
-    co_await eng::wait_seconds(25.0f);
+    const double ends = engine().time() + 25.0;
+    co_await eng::wait_until([this, ends] { return flight_skipped_ || engine().time() >= ends; });
+    show(skip_flight_button, false);
     set_bool(fadeImage.get(), "fade", true);
     co_await eng::wait_seconds(1.0f);
     set_bool(fadeImage.get(), "fade", false);
@@ -84,7 +95,10 @@ void CutSceneController::jumpNow() {
 eng::Routine CutSceneController::jump_and_fall() {
     eng::Object* jumper = child_of_tagged(engine(), "helicop", 1);
     if (jumper) {
-        jumper->add_component<eng::RigidBody>()->drag = 1.0f;
+        auto* body = jumper->add_component<eng::RigidBody>();
+        body->drag = 1.0f;
+        body->freeze_rotation = true;  // falls upright, so the view that follows it does not spin
+        faller_ = jumper;
         if (auto* landing = jumper->get_component<RemoveableScript>()) landing->set_enabled(true);
         set_bool(jumper, "jump", true);
     }
@@ -109,12 +123,30 @@ void CutSceneController::openParachuteButton() {
     if (eng::Object* canopy = flyer->child_count() > 1 ? flyer->child(1) : nullptr) {
         canopy->set_active(true);
         canopy->set_parent(nullptr);
+        faller_ = canopy;
     }
     flyer->set_active(false);
 }
 
 void CutSceneController::parachuteController() {
     if (!openParachuteClick) openParachuteButton();
+}
+
+void CutSceneController::skip_flight() { flight_skipped_ = true; }
+
+void CutSceneController::on_frame() {
+    eng::Object* faller = faller_.get();
+    if (!faller || !faller->active_in_hierarchy()) {
+        if (altitude_text) altitude_text->object().set_active(false);
+        return;
+    }
+    const float metres = std::max(0.0f, faller->position().y - 0.9f);  // the figure's feet
+    // On the ground under the canopy there is nothing left to hold or to read.
+    const bool landed = openParachuteClick && metres < 0.5f;
+    if (landed) show(boost, false);
+    if (!altitude_text) return;
+    altitude_text->object().set_active(!landed);
+    altitude_text->text = "Altitude " + std::to_string(std::lround(metres)) + " m";
 }
 
 void CutSceneController::SkipButton() { scene_table::load(engine(), scene_table::level_loading); }

@@ -17,6 +17,8 @@ struct Purchaseables {
     eng::Ref<eng::Text> detaiksTxt;
     eng::Ref<eng::Text> localPriceTxt;
     eng::Ref<eng::Button> buyLocalBtn;
+    // Shown while the player owns the item.
+    eng::Ref<eng::Object> owned_marker;
 
     static void describe(eng::RecordBuilder<Purchaseables>& r) {
         r.field("name", &Purchaseables::name);
@@ -27,6 +29,7 @@ struct Purchaseables {
         r.field("detaiksTxt", &Purchaseables::detaiksTxt);
         r.field("localPriceTxt", &Purchaseables::localPriceTxt);
         r.field("buyLocalBtn", &Purchaseables::buyLocalBtn);
+        r.field("owned_marker", &Purchaseables::owned_marker);
     }
 };
 

@@ -14,6 +14,8 @@ void SettingsPopUp::describe(eng::TypeBuilder<SettingsPopUp>& t) {
     t.field("soundImg", &SettingsPopUp::soundImg);
     t.field("musicImg", &SettingsPopUp::musicImg);
     t.state("soundController", &SettingsPopUp::soundController);
+    t.field("sound_state_text", &SettingsPopUp::sound_state_text);
+    t.field("music_state_text", &SettingsPopUp::music_state_text);
     t.op("SoundBtnClick", &SettingsPopUp::SoundBtnClick);
     t.op("MusicBtnClick", &SettingsPopUp::MusicBtnClick);
     t.op("CloseBtnClick", &SettingsPopUp::CloseBtnClick);
@@ -37,6 +39,8 @@ void SettingsPopUp::UI_Update() {
     const eng::Prefs& prefs = engine().prefs();
     show(soundImg, Constant::IsSoundOn(prefs) ? 0 : 1);
     show(musicImg, Constant::IsMusicOn(prefs) ? 2 : 3);
+    if (sound_state_text) sound_state_text->text = Constant::IsSoundOn(prefs) ? "Sound effects: on" : "Sound effects: off";
+    if (music_state_text) music_state_text->text = Constant::IsMusicOn(prefs) ? "Music: on" : "Music: off";
 }
 
 void SettingsPopUp::SoundBtnClick() {

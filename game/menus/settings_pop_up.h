@@ -1,5 +1,6 @@
 #pragma once
-// The settings pop-up: toggles the sound and music switches and shows their state on two icons.
+// The settings pop-up: toggles the sound and music switches and shows their state on two icons, and
+// in words under them ("Sound effects: on").
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     eng::Ref<eng::Image> soundImg;
     eng::Ref<eng::Image> musicImg;
     eng::Ref<SoundController> soundController;
+    eng::Ref<eng::Text> sound_state_text;
+    eng::Ref<eng::Text> music_state_text;
 
     void SoundBtnClick();
     void MusicBtnClick();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/menus/menu_panels.h"
 #include "game/menus/store_items.h"
 #include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
@@ -13,6 +14,8 @@ namespace game {
 namespace {
 constexpr float submenu_fade_speed = 5.0f;
 constexpr float notice_seconds = 2.0f;
+// Long enough to be read after a rewarded video's advertisement closes over it.
+constexpr float granted_seconds = 5.0f;
 constexpr int fresh_cash = 15;
 }  // namespace
 
@@ -27,9 +30,12 @@ void StoreUIManager::describe(eng::TypeBuilder<StoreUIManager>& t) {
     t.field("TotalPlayerCashTxt", &StoreUIManager::TotalPlayerCashTxt);
     t.field("totalPurchaseables", &StoreUIManager::totalPurchaseables);
     t.field("LetsGoBtn", &StoreUIManager::LetsGoBtn);
+    t.field("granted_notice", &StoreUIManager::granted_notice);
+    t.state("last_cash", &StoreUIManager::last_cash_);
     t.op("OpenSubmenu", &StoreUIManager::OpenSubmenu);
     t.op("UpdateCash", static_cast<void (StoreUIManager::*)()>(&StoreUIManager::UpdateCash));
     t.op("startAgain", &StoreUIManager::startAgain);
+    t.op("hide_granted", &StoreUIManager::hide_granted);
     t.op("mp5", &StoreUIManager::mp5);
     t.op("ak47", &StoreUIManager::ak47);
     t.op("shotgun", &StoreUIManager::shotgun);
@@ -52,6 +58,37 @@ void StoreUIManager::on_first_active() {
         const StoreItem* item = find_store_item(id);
         if (prefs.get_int(item->key) == 1) hide_tagged(item->tag);
     }
+    refresh_owned();
+    last_cash_ = prefs.get_int(keys::TotalCash);
+}
+
+void StoreUIManager::refresh_owned() {
+    const eng::Prefs& prefs = engine().prefs();
+    const bool all_guns = prefs.get_int(keys::UnlockAllGuns) == 1;
+    for (const Purchaseables& p : totalPurchaseables) {
+        const StoreItem* item = find_store_item(p.ProductID);
+        if (!p.owned_marker || !item) continue;
+        // The all-guns item owns every gun for the level's loadout, grenades aside.
+        const bool gun = p.ProductID != "grenades" && p.ProductID != "unlock_guns";
+        p.owned_marker->set_active(prefs.get_int(item->key) == 1 || (gun && all_guns));
+    }
+}
+
+const Purchaseables* StoreUIManager::row_of(std::string_view id) const {
+    for (const Purchaseables& p : totalPurchaseables)
+        if (p.ProductID == id) return &p;
+    return nullptr;
+}
+
+void StoreUIManager::show_granted(const std::string& what) {
+    if (!granted_notice) return;
+    granted_notice->text = what;
+    granted_notice->object().set_active(true);
+    invoke("hide_granted", granted_seconds);
+}
+
+void StoreUIManager::hide_granted() {
+    if (granted_notice) granted_notice->object().set_active(false);
 }
 
 void StoreUIManager::fill_rows() {
@@ -70,38 +107,29 @@ void StoreUIManager::fill_rows() {
 
 void StoreUIManager::on_frame() {
     UpdateCash();
+    // Cash that came from elsewhere while the store is open (a rewarded video) is told.
+    if (const int cash = engine().prefs().get_int(keys::TotalCash); cash != last_cash_) {
+        if (cash > last_cash_) show_granted("+" + std::to_string(static_cast<long long>(cash) - last_cash_) + " cash");
+        last_cash_ = cash;
+    }
     if (!canShowMenu) return;
     eng::CanvasGroup* cg = CurrentMenuCG.get();
     if (!cg) {
         canShowMenu = false;
         return;
     }
-    if (cg->alpha() != 1.0f) {
-        cg->set_alpha(std::min(1.0f, cg->alpha() + engine().delta_time() * submenu_fade_speed));
-        return;
-    }
-    cg->interactable = true;
-    cg->blocks_raycasts = true;
-    canShowMenu = false;
+    if (menus::fade_in(*cg, engine().delta_time() * submenu_fade_speed)) canShowMenu = false;
 }
 
 void StoreUIManager::OpenSubmenu(std::string Name) {
-    bool found = false;
-    for (const eng::Ref<eng::CanvasGroup>& ref : Submenues) {
-        eng::CanvasGroup* cg = ref.get();
-        if (!cg) continue;
-        if (cg->object().name() == Name) {
-            CurrentMenuCG = cg;
-            currentSubmenu = Name;
-            canShowMenu = true;
-            found = true;
-        } else {
-            cg->set_alpha(0);
-            cg->interactable = false;
-            cg->blocks_raycasts = false;
-        }
+    eng::CanvasGroup* cg = menus::show_only(Submenues, Name);
+    if (!cg) {
+        warn("no submenu \"" + Name + "\" in Submenues; every submenu hidden");
+        return;
     }
-    if (!found) warn("no submenu \"" + Name + "\" in Submenues; every submenu hidden");
+    CurrentMenuCG = cg;
+    currentSubmenu = Name;
+    canShowMenu = true;
 }
 
 void StoreUIManager::UpdateCash() {
@@ -138,6 +166,9 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
     hide_tagged(item->tag);
     if (nameOfItem == "shotgun" && LetsGoBtn) LetsGoBtn->set_active(true);
     UpdateCash();
+    last_cash_ = prefs.get_int(keys::TotalCash);
+    refresh_owned();
+    if (const Purchaseables* row = row_of(nameOfItem)) show_granted(row->name + " is yours");
 }
 
 void StoreUIManager::startAgain() {
@@ -148,6 +179,8 @@ void StoreUIManager::grant(std::string_view id) {
     const StoreItem* item = find_store_item(id);
     rewards::grant_gun(engine().prefs(), item->key);
     hide_tagged(item->tag);
+    refresh_owned();
+    if (const Purchaseables* row = row_of(id)) show_granted(row->name + " is yours");
 }
 
 void StoreUIManager::hide_tagged(const char* tag) {

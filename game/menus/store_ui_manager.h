@@ -1,6 +1,8 @@
 #pragma once
 // The gun store panel of the main menu: the cash balance, the item rows with their buy buttons, the
 // not-enough-cash notice, the submenus with their fade-in, and the free grants of rewarded videos.
+// Each row marks an item the player owns, and a notice tells what was just bought or granted, the cash
+// of a rewarded video too.
 #include <string>
 #include <vector>
 
@@ -22,12 +24,14 @@ public:
     eng::Ref<eng::Text> TotalPlayerCashTxt;
     std::vector<Purchaseables> totalPurchaseables;
     eng::Ref<eng::Object> LetsGoBtn;
+    eng::Ref<eng::Text> granted_notice;  // on a panel of its own, shown for a few seconds
 
     void OpenSubmenu(std::string Name);
     void UpdateCash();
     void UpdateCash(int value);
     void buyFromLocal(int value, const std::string& nameOfItem);
     void startAgain();
+    void hide_granted();
 
     // Grants without payment (rewarded videos).
     void mp5() override;
@@ -45,6 +49,11 @@ private:
     void fill_rows();
     void grant(std::string_view id);
     void hide_tagged(const char* tag);
+    void refresh_owned();
+    void show_granted(const std::string& what);
+    const Purchaseables* row_of(std::string_view id) const;
+
+    int last_cash_ = 0;  // the balance last seen, to tell a grant of cash
 };
 
 }  // namespace game

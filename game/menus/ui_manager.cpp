@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "game/menus/menu_links.h"
-#include "game/shared/scene_table.h"
+#include "game/menus/menu_panels.h"
 #include "game/menus/store_ui_manager.h"
 #include "game/shared/rewards.h"
 #include "game/shared/saturate.h"
 #include "game/shared/saved_keys.h"
+#include "game/shared/scene_table.h"
 #include "platform/engine/engine.h"
 
 namespace game {
@@ -109,35 +110,21 @@ void UIManager::on_frame() {
         canChange = false;
         return;
     }
-    if (cg->alpha() != 1.0f) {
-        // A speed that is not a positive number would never finish the fade: show the panel at once.
-        const float step = std::isfinite(changeSpeed) && changeSpeed > 0 ? engine().delta_time() * changeSpeed : 1.0f;
-        cg->set_alpha(std::min(1.0f, cg->alpha() + step));
-        return;
-    }
-    cg->interactable = true;
-    cg->blocks_raycasts = true;
-    canChange = false;
+    // A speed that is not a positive number would never finish the fade: show the panel at once.
+    const float step = std::isfinite(changeSpeed) && changeSpeed > 0 ? engine().delta_time() * changeSpeed : 1.0f;
+    if (menus::fade_in(*cg, step)) canChange = false;
 }
 
 void UIManager::OpenMenu(std::string Name) {
     if (soundController) soundController->ButtonClickPlay();
-    bool found = false;
-    for (const eng::Ref<eng::CanvasGroup>& ref : Menues) {
-        eng::CanvasGroup* cg = ref.get();
-        if (!cg) continue;
-        if (cg->object().name() == Name) {
-            currentMenu = Name;
-            CurrentMenuCG = cg;
-            canChange = true;
-            found = true;
-        } else {
-            cg->set_alpha(0);
-            cg->interactable = false;
-            cg->blocks_raycasts = false;
-        }
+    eng::CanvasGroup* cg = menus::show_only(Menues, Name);
+    if (!cg) {
+        warn("no panel \"" + Name + "\" in Menues; every panel hidden");
+        return;
     }
-    if (!found) warn("no panel \"" + Name + "\" in Menues; every panel hidden");
+    currentMenu = Name;
+    CurrentMenuCG = cg;
+    canChange = true;
 }
 
 UIManager::BackStep UIManager::back_step(const std::string& menu, const std::string* store_submenu) {

@@ -37,7 +37,6 @@ std::vector<RecordingIndicator::Target> RecordingIndicator::targets() const {
 void RecordingIndicator::record(Event e) {
     // The older half goes at once, so a full recording does not shift on every event.
     if (events_.size() >= max_kept) {
-        events_dropped_ += events_.size() - max_kept / 2;
         events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(max_kept / 2));
     }
     events_.push_back(std::move(e));

@@ -31,8 +31,6 @@ public:
     int kind_of(const eng::Object& target) const;
     // Every add and every remove that found its target (the newest max_kept).
     const std::vector<Event>& events() const { return events_; }
-    // Events recorded before the oldest one kept.
-    std::size_t events_dropped() const { return events_dropped_; }
     static constexpr std::size_t max_kept = 1000;
 
 private:
@@ -41,7 +39,6 @@ private:
 
     std::vector<Target> targets_;
     std::vector<Event> events_;
-    std::size_t events_dropped_ = 0;
 };
 
 }  // namespace kits

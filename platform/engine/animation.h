@@ -229,7 +229,6 @@ public:
     void stop();
     bool is_playing() const;
     bool is_playing(std::string_view clip) const;
-    std::string current_clip() const;
     // Seconds into the playing clip (growing past its length; the clip's loop says whether it wraps).
     float time() const { return time_; }
     const Clip* playing_clip() const { return playing_ >= 0 && playing_ < static_cast<int>(clips.size()) ? &clips[playing_] : nullptr; }

@@ -75,7 +75,6 @@ private:
 class AudioSystem : public System {
 public:
     AudioLog& log() { return log_; }
-    float listener_volume() const { return volume_; }
     // Clamped to 0..1; NaN is ignored.
     void set_listener_volume(float v);
     bool muted = false;
@@ -113,8 +112,6 @@ public:
     void stop();
     // The clip (not the one-shots) is sounding: looping, or started less than its length ago.
     bool is_playing() const;
-    // Seconds into the clip (wrapping when looping); 0 when not playing.
-    float playback_time() const;
     // Plays a clip once over whatever is playing, at volume (0..1) × the source's volume.
     void play_one_shot(const std::shared_ptr<const AudioClip>& one_shot, float volume_scale = 1);
 

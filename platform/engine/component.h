@@ -98,7 +98,6 @@ public:
         }, delay_seconds);
     }
     void cancel_invoke(std::string_view operation);  // one name
-    void cancel_invokes();                            // all of this component's
     bool is_invoking(std::string_view operation) const;
 
     // Starts a waiting routine owned by this component: it runs at once until its first wait. On an

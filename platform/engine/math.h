@@ -61,8 +61,6 @@ inline bool approx_equal(Vec3 a, Vec3 b, float eps) {
 }
 // Unsigned angle between two directions, in degrees.
 float angle_between(Vec3 a, Vec3 b);
-// Moves from a towards b by at most max_step without overshooting.
-Vec3 move_towards(Vec3 a, Vec3 b, float max_step);
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;

@@ -137,16 +137,13 @@ public:
     float acceleration() const { return acceleration_; }
     void set_acceleration(float units_per_second_squared);
     float angular_speed() const { return angular_speed_; }  // degrees per second
-    void set_angular_speed(float degrees_per_second);
     // Within this path length of the destination the agent brakes and stands.
     float stopping_distance() const { return stopping_distance_; }
     void set_stopping_distance(float units);
     float radius() const { return radius_; }
     void set_radius(float units);
     float height() const { return height_; }
-    void set_height(float units);
     float base_offset() const { return base_offset_; }  // object height above the agent's feet
-    void set_base_offset(float units);
     std::uint32_t area_mask() const { return area_mask_; }
     // A mask of 0 is refused; so is a new mask once 16 different masks are in use by agents.
     void set_area_mask(std::uint32_t mask);

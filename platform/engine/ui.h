@@ -169,7 +169,6 @@ public:
     void set_whole_numbers(bool on);
 
     void add_value_listener(std::function<void(float)> listener);
-    void remove_all_value_listeners() { listeners_.clear(); }
 
     static void describe(TypeBuilder<Slider>& t);
 

@@ -40,7 +40,11 @@ inline std::unique_ptr<app::Session> start_game(front::Frontend& window, const s
     std::string error;
     auto s = app::Session::start(options, error, [&](eng::Engine& e) { window.install(e); });
     EXPECT_TRUE(s) << error;
-    if (s) window.set_hooks(app::desktop_hooks(s->engine()));
+    if (s) {
+        window.set_hooks(app::desktop_hooks(s->engine()));
+        // A player who has seen the controls overlay: it does not come up over the first level.
+        s->engine().prefs().set_int("ControlsShown", 1);
+    }
     return s;
 }
 

@@ -1,9 +1,11 @@
 // The shipped level in the window: its first picture, the pause panel by the pause button, by the back key
 // and by losing focus, the world moving with the player, and the sound and speech of its start.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "front_fixture.h"
+#include "front/controls_overlay.h"
 #include "fps/player_input.h"
 #include "platform/engine/ui.h"
 
@@ -211,6 +213,39 @@ TEST_F(Level, HoldingFireIsHeard) {
     button->release();
     run(*window, engine(), 1);
     EXPECT_GT(window->mixer().heard()["shot_pistol"], 4800) << "the pistol's shot, a tenth of a second of it or more";
+}
+
+TEST_F(Level, TheControlsOverlayComesUpOverTheFirstLevelAndAKeyPutsItAwayWithoutActing) {
+    // A new player: the overlay has never been shown.
+    session.reset();
+    session = start_game(*window, "RuinsGame");
+    engine().prefs().delete_key("ControlsShown");
+    auto* input = engine().find_component<fps::PlayerInput>();
+    ASSERT_TRUE(input);
+    run(*window, engine(), 2);
+    EXPECT_TRUE(window->controls().visible());
+    EXPECT_EQ(engine().prefs().get_int("ControlsShown"), 1);
+    const auto rows = front::ControlsOverlay::rows(engine());
+    for (const char* control : {"Fire", "Jump", "Zoom", "Reload", "Switch gun", "Grenade", "Pick up, Ride, Get off"})
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == control; })) << control;
+    push_key(SDLK_f, true);  // puts it away, and does not fire
+    run(*window, engine(), 1);
+    EXPECT_FALSE(window->controls().visible());
+    EXPECT_FALSE(input->fire_hold());
+    push_key(SDLK_f, false);
+    run(*window, engine(), 1);
+    push_key(SDLK_h, true);  // H brings it back, H again puts it away
+    push_key(SDLK_h, false);
+    run(*window, engine(), 1);
+    EXPECT_TRUE(window->controls().visible());
+    push_key(SDLK_h, true);
+    push_key(SDLK_h, false);
+    run(*window, engine(), 1);
+    EXPECT_FALSE(window->controls().visible());
+    // A later level start does not bring it up again.
+    ASSERT_TRUE(engine().load_scene("RuinsGame"));
+    run(*window, engine(), 3);
+    EXPECT_FALSE(window->controls().visible());
 }
 
 }  // namespace
