@@ -5,7 +5,8 @@
 //
 //   F12       saves a PNG named by date and time in the screenshot folder
 //   F1, H     show and hide the controls overlay (see controls_overlay.h)
-//   focus     losing the window's focus lifts every finger and key and runs the pause hook
+//   focus     losing the window's focus, or the window (the page) being hidden, lifts every finger and
+//             key and runs the pause hook
 //   closing   frame() returns false; the owner ends the session (saved progress is already committed)
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ struct FrontOptions {
 
 struct FrontHooks {
     std::function<void()> back;   // Escape: the phone's back button
-    std::function<void()> pause;  // the window lost its focus
+    std::function<void()> pause;  // the window lost its focus or was hidden
 };
 
 // A drawn frame's pixels, RGBA, rows from the top.
