@@ -51,6 +51,39 @@ bool is_host(std::string_view s) {
     });
 }
 
+// host[:port] of a server address: a name or IPv4 address, or an IPv6 address in brackets
+// ("[::1]:8080"); the port, when given, from 1 to 65535.
+bool is_server_host(std::string_view s) {
+    std::string_view host = s, port;
+    bool has_port = false;
+    if (s.starts_with('[')) {
+        const auto close = s.find(']');
+        if (close == std::string_view::npos) return false;
+        host = s.substr(1, close - 1);
+        if (host.empty() || host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos ||
+            host.find(':') == std::string_view::npos)
+            return false;
+        const std::string_view after = s.substr(close + 1);
+        if (!after.empty() && after.front() != ':') return false;
+        has_port = !after.empty();
+        if (has_port) port = after.substr(1);
+    } else {
+        const auto colon = s.find(':');
+        host = s.substr(0, colon);
+        has_port = colon != std::string_view::npos;
+        if (has_port) port = s.substr(colon + 1);
+        if (host.empty() || host.front() == '-' || host.front() == '.' ||
+            !std::all_of(host.begin(), host.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+            }))
+            return false;
+    }
+    if (!has_port) return true;
+    if (port.empty() || port.size() > 5 || !all_digits(port)) return false;
+    const int number = std::stoi(std::string(port));
+    return number >= 1 && number <= 65535;
+}
+
 bool is_java_name(std::string_view s) {
     if (s.empty() || s.find('.') == std::string_view::npos) return false;
     bool at_start = true;
@@ -83,7 +116,9 @@ std::string form_problem(Form form, std::string_view v) {
             std::string_view rest = v.starts_with("https://")  ? v.substr(8)
                                     : v.starts_with("http://") ? v.substr(7)
                                                                : "";
-            return is_host(rest) ? "" : "must be http:// or https:// and a host[:port], without a path";
+            return is_server_host(rest) ? ""
+                                        : "must be http:// or https:// and a host[:port] (an IPv6 address in brackets, a "
+                                          "port from 1 to 65535), without a path";
         }
         case Form::Placement: return is_placement(v) ? "" : "must be two 15-digit numbers joined by an underscore";
         case Form::HexKey:

@@ -3,8 +3,13 @@
 // main menu. One iteration is one whole frame (events, the engine, sound, world and interface
 // drawing, presenting) with vsync off. Needs a display; under Mesa's software renderer run it as
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
-// Counters: draw_calls (the world, batched: one call per primitive, picture and blending), ui_draw_calls
-// (Dear ImGui's, one per clip rect and picture) and instances per frame.
+// Counters: draw_calls (the world, batched: one call per primitive, picture and blending, or per model and
+// level of detail, in the shadow pass and the view), ui_draw_calls (Dear ImGui's, one per clip rect and
+// picture), instances per frame and triangles drawn in the view.
+// BM_CrowdScene is the side-by-side scene: a 200 x 200 m ground, 100 boxes and 200 soldiers walking,
+// seen from its edge (arg 0: soldiers as shapes, a capsule and a head each; arg 1: as models), and from
+// above with all of them in view (arg 2, models). BM_LevelLoadToFirstFrame times a background load of
+// the level scene to its first drawn frame.
 //   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
 #include <benchmark/benchmark.h>
 
@@ -12,6 +17,10 @@
 #include "app/session.h"
 #include "front/frontend.h"
 #include "platform/engine/all.h"
+#include "platform/engine/animation.h"
+#include "platform/engine/look.h"
+
+#include <chrono>
 
 namespace {
 
@@ -82,6 +91,99 @@ void BM_MenuFrame(benchmark::State& state) {
     session.reset();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_CrowdScene(benchmark::State& state) {
+    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    auto session = start_drawn(state, *window, "Startup");
+    if (!session) return;
+    eng::Engine& e = session->engine();
+    for (eng::Object* o : std::vector<eng::Object*>(e.objects()))
+        if (!o->parent()) e.destroy(o);
+    window->frame(e, 1.0f / 60);
+    const bool models = state.range(0) >= 1, above = state.range(0) == 2;
+    auto* sun = e.create_object("Sun");
+    sun->set_rotation(eng::Quat::from_euler({50, -30, 0}));
+    sun->add_component<eng::Lighting>()->fog_end = 220;
+    auto* eye = e.create_object("Eye");
+    eye->set_position(above ? eng::Vec3{0, 90, -75} : eng::Vec3{0, 1.7f, -98});
+    eye->set_rotation(eng::Quat::from_euler({above ? 45.0f : 5.0f, 0, 0}));
+    eye->add_component<eng::Camera>()->far_clip = 400;
+    auto* ground = e.create_object("Ground")->add_component<eng::Look>();
+    ground->shape = eng::LookShape::Plane;
+    ground->size = {200, 1, 200};
+    ground->color = {0.7f, 0.65f, 0.5f, 1};
+    for (int i = 0; i < 100; ++i) {
+        auto* box = e.create_object("Box");
+        box->set_position({-90.0f + 18.0f * static_cast<float>(i % 10) + 4, 1, -90.0f + 18.0f * static_cast<float>(i / 10) + 4});
+        auto* look = box->add_component<eng::Look>();
+        look->size = {2, 2, 2};
+        look->color = {0.6f, 0.55f, 0.45f, 1};
+    }
+    auto soldier_data = e.assets().find<eng::AnimatorData>("Soldier");
+    for (int i = 0; i < 200; ++i) {
+        auto* s = e.create_object("Soldier");
+        s->set_position({-95.0f + 9.5f * static_cast<float>(i % 20), 0, -80.0f + 17.0f * static_cast<float>(i / 20)});
+        s->set_rotation(eng::Quat::from_euler({0, static_cast<float>(i * 37 % 360), 0}));
+        auto* animator = s->add_component<eng::Animator>();
+        animator->controller = soldier_data;
+        animator->set_float("State_ID", 1.0f + static_cast<float>(i % 3) * 0.5f);
+        animator->step(0.05f * static_cast<float>(i % 20));
+        if (models) {
+            auto* look = s->add_component<eng::Look>();
+            look->model = "soldier_" + std::string(i % 4 == 0 ? "guard" : i % 4 == 1 ? "patrol" : i % 4 == 2 ? "sniper" : "officer");
+        } else {
+            auto* body = s->add_component<eng::Look>();
+            body->shape = eng::LookShape::Capsule;
+            body->size = {0.7f, 1.4f, 0.5f};
+            body->center = {0, 1, 0};
+            body->color = {0.33f, 0.38f, 0.22f, 1};
+            auto* head = s->add_component<eng::Look>();
+            head->shape = eng::LookShape::Sphere;
+            head->size = {0.3f, 0.32f, 0.3f};
+            head->center = {0, 1.8f, 0};
+            head->color = {0.8f, 0.62f, 0.48f, 1};
+        }
+    }
+    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    for (auto _ : state) window->frame(e, 1.0f / 60);
+    state.counters["draw_calls"] = window->draw_calls();
+    state.counters["instances"] = static_cast<double>(window->instances());
+    state.counters["triangles"] = static_cast<double>(window->triangles());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    session.reset();
+}
+BENCHMARK(BM_CrowdScene)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// From asking for the level scene in the background (as the loading screen does) to its first frame on
+// screen, the models read and uploaded on the way.
+void BM_LevelLoadToFirstFrame(benchmark::State& state) {
+    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    auto session = start_drawn(state, *window, "Startup");
+    if (!session) return;
+    eng::Engine& e = session->engine();
+    for (auto _ : state) {
+        e.prefs().set_int("SelectedLevel", 8);
+        const auto start = std::chrono::steady_clock::now();
+        auto load = e.load_scene_async("RuinsGame");
+        while (load && !load->done()) window->frame(e, 1.0f / 60);
+        window->frame(e, 1.0f / 60);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        e.load_scene("Startup");
+        for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+        state.ResumeTiming();
+    }
+    session.reset();
+}
+BENCHMARK(BM_LevelLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 

@@ -18,7 +18,8 @@ void BM_ReadPromotionRecord(benchmark::State& state) {
         R"({"pakagenname": "com.maker.othergame", "url": "https://promo.example.com/banners/big.png", "bit": 1, "extra": [1, 2, 3]})";
     for (auto _ : state) {
         Promo p;
-        benchmark::DoNotOptimize(kits::read_record(body, p));
+        std::string error;
+        benchmark::DoNotOptimize(kits::read_record(body, p, error));
     }
 }
 BENCHMARK(BM_ReadPromotionRecord);
@@ -27,7 +28,8 @@ void BM_RefuseDeepNesting(benchmark::State& state) {
     const std::string body = "{\"a\": " + std::string(256 * 1024 - 6, '[');
     for (auto _ : state) {
         Promo p;
-        benchmark::DoNotOptimize(kits::read_record(body, p));
+        std::string error;
+        benchmark::DoNotOptimize(kits::read_record(body, p, error));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
 }

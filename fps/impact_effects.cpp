@@ -9,6 +9,8 @@ void ImpactEffects::describe(eng::TypeBuilder<ImpactEffects>& t) {
     t.name("FpsImpactEffects");
     t.field("flesh_effect", &ImpactEffects::flesh_effect);
     t.field("surface_effect", &ImpactEffects::surface_effect);
+    t.field("sand_effect", &ImpactEffects::sand_effect);
+    t.field("metal_effect", &ImpactEffects::metal_effect);
     t.field("effect_life", &ImpactEffects::effect_life);
     t.field("flesh_sounds", &ImpactEffects::flesh_sounds);
     t.field("sand_sounds", &ImpactEffects::sand_sounds);
@@ -26,7 +28,10 @@ bool is_flesh(const eng::Object& o) {
 bool ImpactEffects::show(const eng::RayHit& hit) {
     const bool flesh = is_flesh(*hit.object);
     sound(hit, flesh);
-    const auto& effect = flesh ? flesh_effect : surface_effect;
+    const auto& surface = hit.object->compare_tag("Terrain") && sand_effect ? sand_effect
+                          : hit.object->compare_tag("Metal") && metal_effect ? metal_effect
+                                                                             : surface_effect;
+    const auto& effect = flesh ? flesh_effect : surface;
     if (effect) {
         eng::Object* copy = eng::instantiate(engine(), effect, hit.point, eng::Quat::look_rotation(hit.normal));
         if (copy) {

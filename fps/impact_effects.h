@@ -1,7 +1,8 @@
 #pragma once
 // Impact effects of bullets: every impact first alerts the game's characters within hearing, then shows
-// the flesh effect on colliders tagged "Head" or "Body" or on the layer "NPCs", the surface effect on
-// anything else. The effects come from the one ImpactEffects component of the scene; without one the
+// the flesh effect on colliders tagged "Head" or "Body" or on the layer "NPCs", the sand effect on
+// colliders tagged "Terrain", the metal effect on those tagged "Metal" (each falling back to the surface
+// effect when not set), the surface effect on anything else. The effects come from the one ImpactEffects component of the scene; without one the
 // impact still alerts. Each impact also sounds one of the sounds of its surface, taken in turn: flesh,
 // sand (colliders tagged "Terrain"), metal (tagged "Metal") or stone (anything else).
 #include <memory>
@@ -19,6 +20,8 @@ class ImpactEffects : public eng::Component {
 public:
     std::shared_ptr<const eng::Template> flesh_effect;
     std::shared_ptr<const eng::Template> surface_effect;
+    std::shared_ptr<const eng::Template> sand_effect;
+    std::shared_ptr<const eng::Template> metal_effect;
     float effect_life = 2;  // game seconds before an effect copy is removed
     std::vector<std::shared_ptr<const eng::AudioClip>> flesh_sounds;
     std::vector<std::shared_ptr<const eng::AudioClip>> sand_sounds;

@@ -21,6 +21,7 @@
 #include "front/ui_view.h"
 #include "front/world_view.h"
 #include "platform/engine/look.h"
+#include "platform/engine/whole_file.h"
 
 namespace front {
 
@@ -29,8 +30,16 @@ bool save_png(const Capture& c, const std::string& path, std::string& error) {
         error = "no picture to save";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory and written whole: stb_image_write does not check its own writes, and the
+    // path may be a pipe or a device.
+    std::string png;
+    auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), size); };
+    if (!stbi_write_png_to_func(append, &png, c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
+        error = "cannot encode the picture";
+        return false;
+    }
+    if (!eng::write_whole_file(path, png, error)) {
+        error = path + " " + error;
         return false;
     }
     return true;
@@ -272,7 +281,8 @@ void Frontend::draw(const eng::Engine& engine) {
     const WorldFrame world = gather_world(engine, *pictures_, ph > 0 ? static_cast<float>(pw) / static_cast<float>(ph) : 1, shake);
     renderer_->draw(world, pw, ph);
     draw_calls_ = renderer_->draw_calls();
-    instances_ = world.instances.size();
+    instances_ = world.instances.size() + world.models.size();
+    triangles_ = renderer_->triangles();
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -85,6 +85,7 @@ public:
     int draw_calls() const { return draw_calls_; }
     int ui_draw_calls() const { return ui_draw_calls_; }
     std::size_t instances() const { return instances_; }
+    std::size_t triangles() const { return triangles_; }  // drawn in the view of the last frame's world
     Canvas canvas() const { return canvas_; }
     SDL_Window* window() const { return window_; }
     Mixer& mixer() { return *mixer_; }
@@ -124,6 +125,7 @@ private:
     int draw_calls_ = 0;
     int ui_draw_calls_ = 0;
     std::size_t instances_ = 0;
+    std::size_t triangles_ = 0;
     bool screenshot_requested_ = false;
     bool focused_ = false;
     std::vector<std::string> warnings_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ad_overlay.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/ui.h"
 #include "platform/touch_input.h"
 
@@ -54,6 +55,60 @@ Box window_box(const Canvas& canvas, const eng::ScreenRect& r) {
 
 bool drawable(const eng::ScreenRect& r) { return r.width > 0 && r.height > 0; }
 
+namespace theme {
+constexpr const char* button = "ui_button";
+constexpr const char* button_pressed = "ui_button_pressed";
+constexpr const char* button_disabled = "ui_button_disabled";
+constexpr const char* panel = "ui_panel";
+constexpr eng::Color plate{0.52f, 0.5f, 0.34f, 1};  // a button without an image of its own
+// Frames drawn at the reference canvas keep this share of their picture's border.
+constexpr float frame_scale = 0.75f;
+}  // namespace theme
+
+ImTextureID texture_id(unsigned texture) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)); }
+
+// The picture in nine pieces: its corners at their size, its edges stretched along, its middle both ways.
+// Pictures are stored bottom row first, so v runs from 1 at the top to 0 at the bottom.
+void draw_sliced(ImDrawList& list, const Picture& p, float border, const Box& box, float scale, ImU32 tint) {
+    const float w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+    const float b = std::min({border * scale, w / 2, h / 2});
+    const float bu = border / static_cast<float>(std::max(1, p.width)), bv = border / static_cast<float>(std::max(1, p.height));
+    const float xs[4] = {box.min.x, box.min.x + b, box.max.x - b, box.max.x};
+    const float ys[4] = {box.min.y, box.min.y + b, box.max.y - b, box.max.y};
+    const float us[4] = {0, bu, 1 - bu, 1};
+    const float vs[4] = {1, 1 - bv, bv, 0};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row])
+                list.AddImage(texture_id(p.texture), {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                              {us[col + 1], vs[row + 1]}, tint);
+}
+
+// What the theme draws with: the pictures, and the asset index that holds their borders.
+struct Theme {
+    Pictures& pictures;
+    const eng::AssetStore& assets;
+};
+
+// A theme picture as a frame over box; false when the game has no such picture.
+bool draw_theme(ImDrawList& list, const Theme& t, const char* name, const Box& box, const Canvas& canvas, ImU32 tint) {
+    const auto sprite = t.assets.find<eng::Sprite>(name);
+    if (!sprite) return false;
+    const Picture& p = t.pictures.get(*sprite);
+    if (!p.texture) return false;
+    draw_sliced(list, p, sprite->border, box, canvas.scale_y() * theme::frame_scale, tint);
+    return true;
+}
+
+const char* button_plate(const eng::Button& b, bool pressed) {
+    if (!b.accepts_clicks()) return theme::button_disabled;
+    return pressed ? theme::button_pressed : theme::button;
+}
+
+bool panel_sized(const eng::ScreenRect& r) {
+    return r.width >= 200 && r.height >= 150 && (r.width < reference_width - 20 || r.height < reference_height - 20);
+}
+
 // A button's label: the text of a child object, if it has one; otherwise its object's name, unless the
 // object shows a text of its own.
 std::string label_of(const eng::Button& b) {
@@ -78,14 +133,27 @@ void draw_text(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng::
     list.PopClipRect();
 }
 
-void draw_image(ImDrawList& list, Pictures& pictures, const Canvas& canvas, const eng::Image& img, float alpha) {
+// button is the image's own button, if it has one, and pressed whether a finger holds it.
+void draw_image(ImDrawList& list, const Theme& t, const Canvas& canvas, const eng::Image& img, float alpha,
+                const eng::Button* button, bool pressed) {
+    Pictures& pictures = t.pictures;
     if (!drawable(img.rect)) return;
     Box box = window_box(canvas, img.rect);
     const float fill = img.fill_amount();
     if (fill <= 0) return;
     const float right = box.min.x + (box.max.x - box.min.x) * fill;  // bars fill from the left
     const eng::Sprite* sprite = img.shown_sprite();
-    const unsigned texture = sprite ? pictures.get(*sprite).texture : 0;
+    const Picture* picture = sprite ? &pictures.get(*sprite) : nullptr;
+    const unsigned texture = picture ? picture->texture : 0;
+    if (texture && sprite->border > 0 && fill >= 1) {
+        draw_sliced(list, *picture, sprite->border, box, canvas.scale_y() * theme::frame_scale, colour(img.color, alpha));
+        return;
+    }
+    if (!sprite && fill >= 1) {
+        if (button && draw_theme(list, t, button_plate(*button, pressed), box, canvas, colour(img.color, alpha))) return;
+        if (!button && panel_sized(img.rect) && draw_theme(list, t, theme::panel, box, canvas, colour(img.color, alpha)))
+            return;
+    }
     if (texture) {
         // Pictures are stored bottom row first.
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), box.min, {right, box.max.y},
@@ -108,19 +176,23 @@ void draw_key_cap(ImDrawList& list, ImFont* font, const Canvas& canvas, const Bo
     list.AddText(font, size, {min.x + pad, min.y + pad}, colour({1, 0.92f, 0.6f, 1}, alpha), text.c_str());
 }
 
-void draw_button(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng::Button& b, float alpha, bool pressed) {
+void draw_button(ImDrawList& list, const Theme& t, ImFont* font, const Canvas& canvas, const eng::Button& b, float alpha,
+                 bool pressed) {
     if (!drawable(b.rect)) return;
     const Box box = window_box(canvas, b.rect);
     const bool live = b.accepts_clicks();
     const bool ad_close = kits::is_ad_overlay(b.object());
     const bool has_image = b.object().get_component<eng::Image>() != nullptr;
     const float rounding = 8 * canvas.scale_y();
-    if (!has_image) {
-        eng::Color fill = live ? eng::Color{0.16f, 0.32f, 0.55f, 0.92f} : eng::Color{0.3f, 0.3f, 0.3f, 0.7f};
+    if (!has_image && !draw_theme(list, t, button_plate(b, pressed), box, canvas, colour(theme::plate, alpha))) {
+        // Without the theme's pictures: a plain plate.
+        eng::Color fill = live ? theme::plate : eng::Color{0.3f, 0.3f, 0.3f, 0.7f};
         list.AddRectFilled(box.min, box.max, colour(fill, alpha), rounding);
+        if (pressed) list.AddRectFilled(box.min, box.max, colour({0, 0, 0, 0.3f}, alpha), rounding);
     }
-    if (pressed) list.AddRectFilled(box.min, box.max, colour({0, 0, 0, 0.3f}, alpha), rounding);
-    list.AddRect(box.min, box.max, colour({1, 1, 1, live ? 0.8f : 0.3f}, alpha), rounding, 0, 2 * canvas.scale_y());
+    // A button that shows a picture of its own darkens under the finger; the theme's plate has a pressed picture.
+    if (const auto* img = b.object().get_component<eng::Image>(); img && img->shown_sprite() && pressed)
+        list.AddRectFilled(box.min, box.max, colour({0, 0, 0, 0.3f}, alpha), rounding);
     if (!b.key.empty() && live) draw_key_cap(list, font, canvas, box, b.key, alpha);
     const std::string label = ad_close ? "X" : label_of(b);
     if (label.empty()) return;
@@ -170,6 +242,7 @@ std::string key_display_name(const std::string& key) {
 
 void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImFont* font, ImDrawList& list,
                   const std::function<bool(const eng::Component&)>& pressed) {
+    const Theme theme{pictures, engine.assets()};
     auto draw_object = [&](const eng::Object& o) {
         const float alpha = eng::group_alpha(o);
         if (alpha <= 0) return;
@@ -183,9 +256,12 @@ void draw_widgets(const eng::Engine& engine, Pictures& pictures, const Canvas& c
             }
         for (const auto& c : o.components()) {
             if (!c->enabled() || c->destroy_pending()) continue;
-            if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) draw_image(list, pictures, canvas, *img, alpha);
-            else if (const auto* b = dynamic_cast<const eng::Button*>(c.get()))
-                draw_button(list, font, canvas, *b, alpha, pressed && pressed(*b));
+            if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) {
+                const auto* own = o.get_component<eng::Button>();
+                draw_image(list, theme, canvas, *img, alpha, own, own && pressed && pressed(*own));
+            } else if (const auto* b = dynamic_cast<const eng::Button*>(c.get())) {
+                draw_button(list, theme, font, canvas, *b, alpha, pressed && pressed(*b));
+            }
             else if (const auto* s = dynamic_cast<const eng::Slider*>(c.get())) draw_slider(list, canvas, *s, alpha);
             else if (const auto* j = dynamic_cast<const kits::Joystick*>(c.get())) draw_joystick(list, canvas, *j, alpha);
         }

@@ -3,6 +3,13 @@
 // with their picture, tint and fill amount, texts with their size and colour, buttons, sliders, the touch
 // joystick, and the sandbox's test advertisement and banners as the full-screen ad and strips they stand
 // for. Canvas group alpha multiplies into everything below the group.
+//
+// The interface theme: a picture whose sprite has a border is drawn in nine pieces (a frame keeps its
+// edges whatever its size). A button's own image without a picture is drawn as the theme's button plate
+// (ui_button, ui_button_pressed while a finger holds it, ui_button_disabled while it takes no clicks),
+// tinted by the image's colour; a button without an image gets the plate in the theme's colour. An
+// image without a picture that is the size of a panel (at least 200 x 150, less than the whole screen)
+// is drawn in the theme's panel frame (ui_panel), tinted by its colour.
 #include <functional>
 #include <string>
 

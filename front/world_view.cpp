@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "front/particles.h"
 #include "platform/engine/model.h"
 #include "platform/engine/look.h"
 
@@ -106,6 +107,7 @@ WorldFrame gather_world(const eng::Engine& engine, Pictures& pictures, float asp
     eng::Models* models = eng::models(engine);
     for (const eng::Look* look : engine.find_components<eng::Look>())
         if (look->enabled()) add_look(f, *look, pictures, models);
+    add_particles(f, engine, position);
     if (auto* lines = engine.system<eng::DebugLines>())
         for (const auto& l : lines->take()) f.lines.push_back({l.from, l.to, l.color});
     if (const auto* flashes = engine.system<eng::Flashes>())

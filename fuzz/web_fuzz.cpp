@@ -35,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Promo p;
-    const bool read = kits::read_record(body, p);
+    std::string reason;
+    const bool read = kits::read_record(body, p, reason);
     std::string error;
     const bool object = kits::parse_json_object(body, error).has_value();
     if (read != object) __builtin_trap();
+    if (!read && reason.empty()) __builtin_trap();  // refused without saying why
     if (!read && (!p.pakagenname.empty() || !p.url.empty() || p.bit != 0)) __builtin_trap();  // half-read
     return 0;
 }

@@ -5,7 +5,7 @@
 //   auto request = kits::web_get(engine(), url, kits::WebBody::Text);
 //   co_await kits::wait_for(request);                  // never blocks the frame
 //   AdModel m;
-//   if (request->ok) kits::read_record(request->text, m);
+//   if (request->ok) kits::read_record(request->text, m, error);
 //
 // The service is an engine system (engine.system<kits::WebAccess>()); without one every request ends
 // at once as failed. Everything the server sends is outside input: the implementation bounds time,
@@ -97,10 +97,10 @@ void fill_record(const eng::Value& object, R& record) {
     }
 }
 
-// parse_json_object then fill_record: false (record untouched) when text is not one JSON object.
+// parse_json_object then fill_record: false (record untouched, error saying why: not JSON and where,
+// a repeated key, nesting too deep, not an object) when text is not one JSON object.
 template <eng::DescribedRecord R>
-bool read_record(std::string_view text, R& record) {
-    std::string error;
+bool read_record(std::string_view text, R& record, std::string& error) {
     auto object = parse_json_object(text, error);
     if (!object) return false;
     fill_record(*object, record);

@@ -1,6 +1,7 @@
 #include "app/driver/driver.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -173,9 +174,14 @@ int run_driven(const Options& options) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (options.drive != "-") {
-        file.open(options.drive, std::ios::binary);
-        if (!file) {
-            std::cerr << "game: cannot open the driver script \"" << options.drive << "\"\n";
+        // A folder opens as a file but fails at the first read: it is refused here, as any script that
+        // cannot be opened.
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(options.drive, ec);
+        if (!folder) file.open(options.drive, std::ios::binary);
+        if (folder || !file) {
+            std::cerr << "game: the driver script \"" << options.drive << "\" cannot be opened"
+                      << (folder ? ": it is a folder" : "") << '\n';
             return 2;
         }
         in = &file;
@@ -188,9 +194,14 @@ int run_driven(const Options& options) {
     }
     Driver driver(*session, options.frame_time);
     std::string line;
-    while (!driver.finished() && read_line(*in, line)) {
-        std::string answer = driver.handle(line);
-        if (!answer.empty()) std::cout << answer << '\n' << std::flush;
+    try {
+        while (!driver.finished() && read_line(*in, line)) {
+            std::string answer = driver.handle(line);
+            if (!answer.empty()) std::cout << answer << '\n' << std::flush;
+        }
+    } catch (const std::ios_base::failure& e) {  // the file failed under the read
+        std::cerr << "game: the driver script \"" << options.drive << "\" cannot be read: " << e.what() << '\n';
+        return 2;
     }
     if (!driver.finished())
         std::cerr << "driver: the script ended without quit, after " << session->engine().clock().frame << " frames\n";

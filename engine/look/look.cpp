@@ -47,6 +47,25 @@ void Lifetime::describe(TypeBuilder<Lifetime>& t) {
     t.field("seconds", &Lifetime::seconds);
 }
 
+void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
+    t.name("ParticleEmitter");
+    t.field("effect", &ParticleEmitter::effect);
+    t.field("burst", &ParticleEmitter::burst);
+    t.field("rate", &ParticleEmitter::rate);
+    t.field("seconds", &ParticleEmitter::seconds);
+    t.field("scale", &ParticleEmitter::scale);
+    t.state("started", &ParticleEmitter::started_);
+    t.state("seed", &ParticleEmitter::seed_);
+}
+
+void ParticleEmitter::on_enabled() {
+    started_ = engine().clock().time;
+    // The same object started at the same moment throws the same particles, on every machine.
+    std::uint32_t h = 2166136261u;
+    for (char c : object().path()) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    seed_ = h ^ static_cast<std::uint32_t>(engine().clock().frame * 2654435761u);
+}
+
 void Lifetime::on_first_active() { engine().destroy(&object(), std::max(0.0f, seconds)); }
 
 void Flashes::expire(double now) {
@@ -96,6 +115,7 @@ void register_look_components() {
     register_type<Camera>();
     register_type<Lighting>();
     register_type<Lifetime>();
+    register_type<ParticleEmitter>();
 }
 
 }  // namespace eng

@@ -25,10 +25,16 @@ eng::Routine fetch_promoted_game(eng::Engine& engine, std::optional<AdModel>& mo
     co_await kits::wait_for(request);
     if (!request->ok) co_return;  // the web access has logged why
     AdModel answer;
-    if (!kits::read_record(request->text, answer)) {
-        engine.log().warn("cross-promotion", "", "the server's answer is not a JSON object; the banner stays hidden");
+    std::string error;
+    if (!kits::read_record(request->text, answer, error)) {
+        engine.log().warn("cross-promotion", "",
+                          "the answer of " + address + " cannot be read (" + error + "); the banner stays hidden");
         co_return;
     }
+    if (answer.pakagenname.empty())
+        engine.log().warn("cross-promotion", "",
+                          "the answer of " + address + " names no game to promote (no \"pakagenname\"); the banner "
+                          "shows, and a click on it opens nothing");
     model = std::move(answer);
 }
 

@@ -6,6 +6,8 @@
 //
 // An engine system: add it to the engine it posts to; the engine destroys it, and with it the thread,
 // before anything else of the engine goes.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -44,11 +46,17 @@ private:
         std::string url;
         WebBody body;
         std::shared_ptr<WebRequest> request;  // filled in only on the main thread
+        // False once the caller has let go of the request (its routine ended): the transfer is cancelled.
+        std::shared_ptr<const std::atomic<bool>> wanted;
+        std::chrono::steady_clock::time_point asked;  // the time limit runs from here, waiting included
+        std::string host;                             // "host:port", for the limit of connections per host
     };
     struct Transfer;
     void run();
-    void start(void* multi, Job job, std::vector<std::unique_ptr<Transfer>>& running);
+    void start(void* multi, Job job, double seconds_left, std::vector<std::unique_ptr<Transfer>>& running);
     void finish(Transfer& t, int curl_code);
+    // Ends a request that never got a transfer (or lost it) with error, on the main thread.
+    void end_unsent(Job& job, std::string error, bool log);
 
     eng::Engine& engine_;
     const WebLimits limits_;

@@ -14,6 +14,12 @@ void* capped_malloc(std::size_t n) { return n <= allocation_cap ? std::malloc(n)
 void* capped_realloc(void* p, std::size_t n) { return n <= allocation_cap ? std::realloc(p, n) : nullptr; }
 
 bool is_png(std::string_view b) { return b.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)); }
+
+std::uint32_t big_endian(std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
 }  // namespace
 
 // PNG only: fuzzing found this stb_image's JPEG decoder writing and reading out of bounds on hostile
@@ -48,17 +54,29 @@ std::shared_ptr<const eng::Sprite> decode_picture(std::string_view bytes, int ma
         error = "not a PNG picture";
         return nullptr;
     }
+    // The size the header chunk declares comes first, so that a picture too large to show is refused
+    // for its size (the decoder alone would only say it cannot read it).
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
+        error = "a PNG picture without its header chunk (IHDR) first";
+        return nullptr;
+    }
+    const std::uint32_t declared_width = big_endian(bytes, 16), declared_height = big_endian(bytes, 20);
+    if (declared_width == 0 || declared_height == 0 || declared_width > static_cast<std::uint32_t>(max_side) ||
+        declared_height > static_cast<std::uint32_t>(max_side)) {
+        error = "the picture is " + std::to_string(declared_width) + " x " + std::to_string(declared_height) +
+                " pixels; at most " + std::to_string(max_side) + " x " + std::to_string(max_side) + " is shown";
+        return nullptr;
+    }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     allocation_cap = 1024 * 1024;  // reading the header needs little
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        error = "not a PNG picture";
+        error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();
         return nullptr;
     }
-    if (width <= 0 || height <= 0 || width > max_side || height > max_side) {
-        error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
-                std::to_string(max_side) + " x " + std::to_string(max_side) + " is shown";
+    if (width != static_cast<int>(declared_width) || height != static_cast<int>(declared_height)) {
+        error = "the picture's size changed while decoding";
         return nullptr;
     }
     // Room for the decoded picture and its filtered rows at up to 16 bits per channel.

@@ -1,6 +1,5 @@
 #pragma once
-// The rules both web clients apply before and after a request: which addresses are fetched, and how an
-// address from a server is shown in the log.
+// The rules both web clients apply to a request: which addresses are fetched, and how a body cap is named.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -8,15 +7,6 @@
 #include <string_view>
 
 namespace kits {
-
-// Addresses come from a server: shown in the log without control characters and not at any length.
-inline std::string printable(std::string_view text) {
-    constexpr std::size_t shown = 200;
-    std::string out;
-    for (unsigned char c : text.substr(0, shown)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-    if (text.size() > shown) out += "...";
-    return out;
-}
 
 inline bool starts_with_nocase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&

@@ -159,6 +159,7 @@ public:
     Log& log() { return log_; }
     const Log& log() const { return log_; }
     AssetStore& assets() { return assets_; }
+    const AssetStore& assets() const { return assets_; }
     Device& device() { return device_; }
     Input& input() { return input_; }
 

@@ -29,6 +29,7 @@
 // An object is drawn while it is active in the hierarchy and its Look is enabled; an object may carry
 // several looks (a soldier's body and head are child objects with one look each).
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,6 +110,42 @@ public:
     static void describe(TypeBuilder<Lighting>& t);
 };
 
+enum class ParticleEffect { MuzzleFlash, Smoke, Dust, Sparks, Blood, Explosion, SupplySmoke, Rain, Snow, SandStorm, PolarLight };
+constexpr auto enum_names(ParticleEffect) {
+    return std::array{EnumName{"muzzle_flash", 0}, EnumName{"smoke", 1},         EnumName{"dust", 2},
+                      EnumName{"sparks", 3},       EnumName{"blood", 4},         EnumName{"explosion", 5},
+                      EnumName{"supply_smoke", 6}, EnumName{"rain", 7},          EnumName{"snow", 8},
+                      EnumName{"sand_storm", 9},   EnumName{"polar_light", 10}};
+}
+
+// Short-lived particles the front end draws around its object each time it becomes active: a burst at
+// the start and a stream while it runs, thrown along the object's forward direction and spread, rising
+// or falling as the effect does. Weather (rain, snow, sand storm) fills the air around the eye while
+// the object is active; polar light waves in the sky beyond it. Headless runs keep only the start time.
+//   {"type": "ParticleEmitter", "fields": {"effect": "dust", "burst": -1, "rate": -1, "seconds": 0, "scale": 1}}
+// burst and rate (particles per second) of -1 take the effect's own; seconds of 0 streams for as long
+// as the object is active; scale sizes the whole effect.
+class ParticleEmitter : public Component {
+public:
+    ParticleEffect effect = ParticleEffect::Smoke;
+    int burst = -1;
+    float rate = -1;
+    float seconds = 0;
+    float scale = 1;
+
+    // Game time of the latest start, or a negative number before the first.
+    double started_at() const { return started_; }
+    // Dice of this start: another start throws its particles otherwise.
+    std::uint32_t seed() const { return seed_; }
+
+    void on_enabled() override;
+    static void describe(TypeBuilder<ParticleEmitter>& t);
+
+private:
+    double started_ = -1;
+    std::uint32_t seed_ = 0;
+};
+
 // Destroys its object the given game seconds after it first becomes active (tracers, impact marks).
 //   {"type": "Lifetime", "fields": {"seconds": 0.1}}
 class Lifetime : public Component {
@@ -175,7 +212,7 @@ const Camera* active_camera(const Engine& engine);
 // The object it views from: the active camera's, or the "MainCamera"-tagged object, or nullptr.
 const Object* view_object(const Engine& engine);
 
-// Registers Look, Attachment, Camera, Lighting and Lifetime.
+// Registers Look, Attachment, Camera, Lighting, Lifetime and ParticleEmitter.
 void register_look_components();
 
 }  // namespace eng

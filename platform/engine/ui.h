@@ -24,14 +24,19 @@ struct Sprite {
     float height = 0;
     // Where the picture is pinned, as fractions of its size from the bottom left.
     Vec2 pivot{0.5f, 0.5f};
+    // A frame drawn in nine pieces: this many pixels of the picture at each edge keep their size and
+    // only the middle stretches (0: the whole picture stretches).
+    float border = 0;
     // RGBA, 8 bits per channel, rows from the top: width × height × 4 bytes; empty for an asset.
     std::shared_ptr<const std::vector<std::uint8_t>> pixels;
 
-    // From {"width": w, "height": h}; both optional, non-negative. nullptr with error for bad data.
+    // From {"width": w, "height": h, "border": b}; all optional, non-negative, the border at most half
+    // of each side. nullptr with error for bad data.
     static std::shared_ptr<const Sprite> parse(const std::string& name, const Value& v, std::string& error);
     static void describe(RecordBuilder<Sprite>& r) {
         r.field("width", &Sprite::width);
         r.field("height", &Sprite::height);
+        r.field("border", &Sprite::border);
     }
 };
 

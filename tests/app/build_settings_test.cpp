@@ -38,6 +38,18 @@ TEST(BuildSettings, OverridesReplaceTheFilesValues) {
     EXPECT_EQ(s.store_host, "store.example.test");
     EXPECT_EQ(s.cross_promotion_server, "http://127.0.0.1:8080");
     EXPECT_EQ(s.scenes, (std::vector<std::string>{"Startup", "MainMenu"}));
+    // The forms of a server address, IPv6 in brackets included; ports outside 1 to 65535 are refused.
+    const std::pair<const char*, bool> servers[] = {
+        {"http://[::1]:8080", true}, {"https://[::1]", true}, {"http://[2001:db8::7]:443", true},
+        {"http://localhost:65535", true}, {"https://promo.example.com", true},
+        {"http://127.0.0.1:99999", false}, {"http://127.0.0.1:0", false}, {"http://127.0.0.1:", false},
+        {"http://127.0.0.1:80a", false}, {"http://[::1", false}, {"http://[::1]8080", false}, {"http://[]:80", false},
+        {"http://[example.com]", false}, {"http://:80", false}, {"http://-x.example", false}, {"http://a b", false},
+    };
+    for (const auto& [address, ok] : servers) {
+        app::BuildSettings t = shipped_settings();
+        EXPECT_EQ(app::apply_overrides(t, {{"cross_promotion_server", address}}, error), ok) << address << ": " << error;
+    }
     // An empty server means none: the shipped build asks no outside host for promotions.
     ASSERT_TRUE(app::apply_overrides(s, {{"cross_promotion_server", ""}}, error)) << error;
     EXPECT_EQ(s.cross_promotion_server, "");
@@ -56,8 +68,8 @@ TEST(BuildSettings, ABadOverrideIsRefusedAndChangesNothing) {
         {{{"privacy_link", "http://plain.example"}},
          "setting override: \"privacy_link\" must be an https:// address (it is \"http://plain.example\")"},
         {{{"cross_promotion_server", "http://promo.example/scrape/data"}},
-         "setting override: \"cross_promotion_server\" must be http:// or https:// and a host[:port], without a path (it is "
-         "\"http://promo.example/scrape/data\")"},
+         "setting override: \"cross_promotion_server\" must be http:// or https:// and a host[:port] (an IPv6 address in "
+         "brackets, a port from 1 to 65535), without a path (it is \"http://promo.example/scrape/data\")"},
         {{{"facebook_interstitial_placement", "12345_678"}},
          "setting override: \"facebook_interstitial_placement\" must be two 15-digit numbers joined by an underscore (it is \"12345_678\")"},
         {{{"facebook_banner_placement", "111111111111111_000000000000001"}},

@@ -53,6 +53,8 @@ check "frames counted" 0 "^headless run: 3 frames" "" -- --headless --frames 3
 check "autoplay before any level" 1 "^mission incomplete: no level was reached" "" -- --headless --autoplay --frames 2 --quiet
 if grep -qE -- "(^| )-1([ ,;]|$)" "$work/out"; then echo "FAIL autoplay before any level: \"-1\" in the summary"; status=1; fi
 check "level not won" 1 "^level: still being played, not won" "" -- --headless --scene RuinsGame --frames 5 --quiet
+check "script that is a folder" 2 "^$" "^game: the driver script \"$work\" cannot be opened: it is a folder$" -- --drive "$work"
+check "script that is missing" 2 "^$" "cannot be opened$" -- --drive "$work/none.script"
 
 # Writes the disk refuses are held; those still held when the game ends are counted in one line.
 : >"$work/not-a-folder"

@@ -220,7 +220,10 @@ TEST(SpriteAsset, ParsesSizesAndRejectsBadData) {
     const Case cases[] = {
         {M{{"width", 64}, {"height", 32}}, true, ""},
         {M{}, true, ""},
+        {M{{"width", 192}, {"height", 96}, {"border", 28}}, true, ""},
         {M{{"width", -1}}, false, "negative"},
+        {M{{"width", 192}, {"height", 96}, {"border", 49}}, false, "border must be between 0 and half"},
+        {M{{"border", -2}}, false, "border must be between 0 and half"},
         {M{{"width", "wide"}}, false, "width"},
         {M{{"colour", 1}}, false, "colour"},
         {eng::Value(3), false, "expected object"},

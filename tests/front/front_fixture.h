@@ -112,6 +112,10 @@ inline Rgb pixel_in(const front::Capture& c, const front::Canvas& canvas, float 
     return pixel(c, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
+// The theme's button plate in its own colour, as a button without an image of its own is drawn: the
+// plate's tint times the plate picture's light grey (about 0.85 halfway down).
+inline constexpr Rgb theme_plate{113, 108, 71};
+
 inline bool near(Rgb a, Rgb b, int tolerance = 40) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }

@@ -57,10 +57,10 @@ TEST_F(Level, TheFirstPictureShowsTheWorldTheObjectiveAndThePauseButton) {
         }
     EXPECT_GT(colours.size(), 40u);
     const front::Canvas canvas = window->canvas();
-    EXPECT_TRUE(near(pixel_in(c, canvas, 1795, 960), {41, 82, 140})) << "the pause button's own colour";
+    EXPECT_TRUE(near(pixel_in(c, canvas, 1800, 1000), theme_plate)) << "the pause button, in the theme's plate";
     EXPECT_TRUE(near(pixel_in(c, canvas, 130, 958), {217, 31, 26})) << "the full health bar";
     EXPECT_TRUE(active("Canvas/Objective"));
-    EXPECT_TRUE(near(pixel_in(c, canvas, 820, 300), {41, 82, 140}, 50)) << "the objective's start button";
+    EXPECT_TRUE(near(pixel_in(c, canvas, 820, 300), theme_plate)) << "the objective's start button";
     EXPECT_GE(window->draw_calls(), 3);
     // Batches, not objects: the sky, then per pass (the sun's shadow map and the view) one call per kind
     // of primitive and picture and one per model and level of detail, however many share them.
@@ -77,7 +77,7 @@ TEST_F(Level, ThePauseButtonClickedThroughSdlOpensThePausePanelAndBackResumes) {
     std::string error;
     EXPECT_TRUE(front::save_png(c, std::string(SHOOTER_BINARY_DIR) + "/front_pause.png", error)) << error;
     const front::Canvas canvas = window->canvas();
-    EXPECT_TRUE(near(pixel_in(c, canvas, 800, 300), {41, 82, 140}, 50)) << "the pause panel's resume button";
+    EXPECT_TRUE(near(pixel_in(c, canvas, 800, 300), theme_plate)) << "the pause panel's resume button";
     // While the test advertisement of the pause is up, the resume button does not take the finger.
     push_key(SDLK_ESCAPE, true);
     push_key(SDLK_ESCAPE, false);

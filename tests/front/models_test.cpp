@@ -117,6 +117,38 @@ TEST_F(ModelWorld, TheSunsShadowFallsOnTheGroundOnTheSideAwayFromTheLight) {
     EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " against lit " << lit;
 }
 
+// Effects show from the moment their object becomes active and are gone once their particles die;
+// weather fills the view for as long as it is on.
+TEST_F(ModelWorld, ParticlesShowWhenStartedAndFadeAway) {
+    soldier->set_active(false);
+    const front::Capture before = shot(2);
+    struct Case {
+        eng::ParticleEffect effect;
+        eng::Vec3 at;
+        int frames_on;
+        float seconds_later;
+        bool lasts;
+        int pixels;  // that must change while it shows
+    };
+    const Case cases[] = {{eng::ParticleEffect::Explosion, {0, 1, 2}, 12, 8, false, 50000},
+                          {eng::ParticleEffect::Blood, {0, 1.2f, 0}, 6, 2, false, 300},
+                          {eng::ParticleEffect::Rain, {0, 0, 0}, 10, 2, true, 1000}};
+    for (const Case& c : cases) {
+        auto* o = engine.create_object("Effect");
+        o->set_position(c.at);
+        o->add_component<eng::ParticleEmitter>()->effect = c.effect;
+        const front::Capture on = shot(c.frames_on);
+        save(on, "front_effect_" + std::to_string(static_cast<int>(c.effect)) + ".png");
+        EXPECT_GT(differing(before, on, 0, 0, 1280, 720), c.pixels) << static_cast<int>(c.effect);
+        for (float t = 0; t < c.seconds_later; t += 0.5f) window->frame(engine, 0.5f);
+        const front::Capture later = shot(1);
+        if (c.lasts) EXPECT_GT(differing(before, later, 0, 0, 1280, 720), c.pixels) << static_cast<int>(c.effect);
+        else EXPECT_LT(differing(before, later, 0, 0, 1280, 720), 200) << static_cast<int>(c.effect);
+        engine.destroy(o);
+        shot(1);
+    }
+}
+
 // Every level of the mission starts on a picture of its own place.
 TEST(LevelPictures, EachLevelsStartPictureDiffersFromTheOthers) {
     auto window = open_window(assets_dir());

@@ -133,25 +133,29 @@ TEST_F(ThreadedCrossPromotion, EveryHostileAnswerLeavesTheBannersHiddenWithinThe
     const struct {
         const char* name;
         std::function<void(httplib::Response&)> answer;
+        const char* reason;  // what each banner's one log line about it says
     } cases[] = {
-        {"text", [](httplib::Response& res) { res.set_content("<html>busy</html>", "text/html"); }},
-        {"array", [](httplib::Response& res) { res.set_content(R"([{"pakagenname": "a"}])", "application/json"); }},
-        {"missing", [](httplib::Response& res) { res.status = 404; }},
+        {"text", [](httplib::Response& res) { res.set_content("<html>busy</html>", "text/html"); }, "invalid literal"},
+        {"array", [](httplib::Response& res) { res.set_content(R"([{"pakagenname": "a"}])", "application/json"); },
+         "expected a JSON object, got array"},
+        {"missing", [](httplib::Response& res) { res.status = 404; }, "the server answered 404"},
         {"huge", [](httplib::Response& res) {
              res.set_content_provider(100 * 1024 * 1024, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
                  static const std::string piece(64 * 1024, ' ');
                  return sink.write(piece.data(), piece.size());
              });
-         }},
+         }, "the body is larger than 256 KiB"},
+        {"file", [](httplib::Response& res) { res.set_redirect("file:///etc/passwd"); }, "file"},
+        {"ftp", [](httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/scrape/data"); }, "ftp"},
+        {"deep", [deep](httplib::Response& res) { res.set_content(R"({"pakagenname": "a", "x": )" + deep + "}", "application/json"); },
+         "nested deeper than"},
+        // Last: these two hold all four connections to the server until the time limit.
         {"trickle", [this](httplib::Response& res) {
              res.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {
                  return server.pause(1.0) && sink.write("{", 1);
              });
-         }},
-        {"silent", [this](httplib::Response&) { server.pause(60); }},
-        {"file", [](httplib::Response& res) { res.set_redirect("file:///etc/passwd"); }},
-        {"ftp", [](httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/scrape/data"); }},
-        {"deep", [deep](httplib::Response& res) { res.set_content(R"({"pakagenname": "a", "x": )" + deep + "}", "application/json"); }},
+         }, "timed out"},
+        {"silent", [this](httplib::Response&) { server.pause(60); }, "timed out"},
     };
     for (auto& c : cases) serve(c.name, c.answer);
     server.start();
@@ -169,9 +173,32 @@ TEST_F(ThreadedCrossPromotion, EveryHostileAnswerLeavesTheBannersHiddenWithinThe
         EXPECT_FALSE(kids_shown(*small)) << cases[i].name;
         EXPECT_FALSE(kids_shown(*big)) << cases[i].name;
         EXPECT_EQ(picture(*big)->name, "placeholder") << cases[i].name;
+        // One line per banner, with the real reason.
+        std::vector<std::string> lines;
+        for (auto& l : engine.log().lines())
+            if (l.text.find("/" + std::string(cases[i].name) + "/scrape/data") != std::string::npos) lines.push_back(l.text);
+        ASSERT_EQ(lines.size(), 2u) << cases[i].name;
+        for (auto& l : lines) EXPECT_THAT(l, ::testing::HasSubstr(cases[i].reason));
     }
     // No picture was asked for: only the cross-promotion requests reached the server.
     for (auto& p : server.paths()) EXPECT_TRUE(p.ends_with("/scrape/data")) << p;
+}
+
+// A server that names no game: the banners show (as for any answer), and the log says, once per
+// banner, why a click on them opens nothing.
+TEST_F(ThreadedCrossPromotion, AnAnswerNamingNoGameSaysWhyAClickOpensNothing) {
+    serve("nameless", [](httplib::Response& res) { res.set_content(R"({"pakagenname": "", "url": ""})", "application/json"); });
+    server.start();
+    point_at("nameless");
+    auto& small = banner<game::crosspromobanner>();
+    engine.advance(0);
+    settle();
+    EXPECT_TRUE(kids_shown(small));
+    small.BannerClick();
+    EXPECT_TRUE(engine.device().opened_urls().empty());
+    int lines = 0;
+    for (auto& l : engine.log().lines()) lines += l.text.find("names no game to promote") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(ThreadedCrossPromotion, AHugeOrCorruptPictureLeavesTheScenesPicture) {

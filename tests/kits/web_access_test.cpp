@@ -126,6 +126,32 @@ TEST_F(HostileServer, EveryHostileAnswerEndsFailedWithinItsLimitsAndHoldsNoMoreT
     EXPECT_TRUE(world.engine.log().lines().size() >= std::size(cases));
 }
 
+// At most four connections to a host: a fifth request waits its turn (its time limit counting) and
+// says so if its time runs out; a request nobody waits for any more is cancelled, freeing its place.
+// The cancelling crosses threads: the thread sanitizer runs it too.
+using ThreadedHostileServer = HostileServer;
+TEST_F(ThreadedHostileServer, RequestsBeyondAHostsConnectionsWaitTheirTurnAndAbandonedOnesAreCancelled) {
+    std::vector<std::shared_ptr<const kits::WebRequest>> silent;
+    for (int i = 0; i < 4; ++i) silent.push_back(world.web->get(server.url("/silent"), WebBody::Text));
+    auto late = world.web->get(server.url("/ok"), WebBody::Text);
+    world.finish(late);
+    EXPECT_FALSE(late->ok);
+    EXPECT_NE(late->error.find("waited 3 s for one of the 4 connections to 127.0.0.1:"), std::string::npos) << late->error;
+    for (auto& r : silent) world.finish(r);
+
+    silent.clear();
+    for (int i = 0; i < 4; ++i) silent.push_back(world.web->get(server.url("/silent"), WebBody::Text));
+    auto next = world.web->get(server.url("/ok"), WebBody::Text);
+    const auto kept = world.web->requests();  // the driver's view keeps them; the banners' routines do not
+    silent.clear();                             // the banners that asked are gone
+    world.finish(next);
+    EXPECT_TRUE(next->ok) << next->error;
+    for (std::size_t i = kept.size() - 5; i + 1 < kept.size(); ++i) {
+        world.finish(kept[i]);
+        EXPECT_NE(kept[i]->error.find("cancelled"), std::string::npos) << kept[i]->error;
+    }
+}
+
 TEST_F(HostileServer, RedirectsAreFollowedOnlyToHttpAndOnlyAFewTimes) {
     auto moved = world.fetch(server.url("/to-ok"));
     EXPECT_TRUE(moved->ok) << moved->error;
@@ -154,9 +180,9 @@ TEST_F(HostileServer, PicturesAreDecodedWholeAndBrokenOrHugeOnesAreRefused) {
         const char* error;
     } cases[] = {
         {"/wide.png", "5000 x 2 pixels; at most 4096 x 4096"},
-        {"/claims-huge.png", "not a PNG"},
+        {"/claims-huge.png", "100000 x 100000 pixels; at most 4096 x 4096"},
         {"/truncated.png", "cannot be decoded"},
-        {"/corrupt.png", "not a PNG"},
+        {"/corrupt.png", "without its header chunk"},
         {"/ok", "not a PNG"},
         {"/picture.jpg", "not a PNG"},
         {"/bad-tables.jpg", "not a PNG"},

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/picture_decoder.h"
+#include "kits/web/printable.h"
 #include "kits/web/web_rules.h"
 
 namespace kits {
