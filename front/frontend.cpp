@@ -219,10 +219,13 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
                 focused_ = false;
                 input_->release_all(engine);
                 if (hooks_.pause) hooks_.pause();
+#ifdef __EMSCRIPTEN__
             } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                // A page put in the background (another tab, the phone's home screen) pauses as a lost focus does.
+                // A page put in the background (another tab, the phone's home screen) pauses as a lost focus
+                // does. (A desktop window's hiding comes with its focus lost.)
                 input_->release_all(engine);
                 if (hooks_.pause) hooks_.pause();
+#endif
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 canvas_ = {static_cast<float>(std::max(1, e.window.data1)), static_cast<float>(std::max(1, e.window.data2))};
             }

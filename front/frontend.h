@@ -5,7 +5,7 @@
 //
 //   F12       saves a PNG named by date and time in the screenshot folder
 //   F1, H     show and hide the controls overlay (see controls_overlay.h)
-//   focus     losing the window's focus, or the window (the page) being hidden, lifts every finger and
+//   focus     losing the window's focus (in the browser, the page being hidden) lifts every finger and
 //             key and runs the pause hook
 //   closing   frame() returns false; the owner ends the session (saved progress is already committed)
 #include <functional>
