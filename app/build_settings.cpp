@@ -130,10 +130,28 @@ std::string form_problem(Form form, std::string_view v) {
     return "";
 }
 
+// The value as a message may show it: control characters as \xHH, so they cannot steer the terminal.
+std::string shown_value(std::string_view value) {
+    std::string out;
+    for (unsigned char c : value) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    return out;
+}
+
 std::string value_problem(const Key& k, const std::string& value) {
-    std::string problem = form_problem(k.form, value);
+    // No setting holds control characters: they would reach the log, the window title and the store.
+    const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    std::string problem = control ? "must not hold control characters" : form_problem(k.form, value);
     if (problem.empty()) return "";
-    std::string shown = k.secret ? "" : " (it is \"" + value + "\")";
+    std::string shown = k.secret ? "" : " (it is \"" + shown_value(value) + "\")";
     return "\"" + std::string(k.name) + "\" " + problem + shown;
 }
 

@@ -30,6 +30,7 @@ const Family families[] = {
     {"jumper", {"Seated", "Idle", "Jump", "Fly", "FreeFall", "Open", "Glide", "Land", "Stand"}},
     {"horse", {"Idle", "Walk", "Gallop", "Run", "Back"}},
     {"helicopter", {"Idle", "TakeOff"}},
+    {"parachute", {"Open", "Glide", "Idle"}},
     {"fp_", {"Idle", "Fire", "Reload"}},
 };
 

@@ -136,13 +136,15 @@ int run_desktop(const Options& options) {
 #ifdef SHOOTER_FONT
     fo.font_path = SHOOTER_FONT;  // the browser build's font, packed with its assets
 #endif
+    const eng::LogLevel at_least = options.log_level;
+    fo.warn = [at_least](const std::string& message) { print_log({eng::LogLevel::Warning, message}, at_least); };
     std::string error;
     auto window = front::Frontend::open(fo, error);
     if (!window) {
         std::cerr << "game: " << error << '\n';
         return 2;
     }
-    std::cerr << "front: " << window->gl_description() << '\n';
+    print_log({eng::LogLevel::Info, "front: " + window->gl_description()}, options.log_level);
     front::Frontend& frontend = *window;
     auto session = Session::start(options, error, [&frontend](eng::Engine& e) { frontend.install(e); });
     if (!session) {

@@ -27,6 +27,8 @@ namespace {
 constexpr double free_fall_seconds = 12;
 // How long the pilot looks for the menu's buttons before it says that there are none.
 constexpr double menu_patience = 5;
+// Game seconds between searches for buttons made after the screen's were collected.
+constexpr double new_button_search = 0.5;
 
 bool calls(const eng::Button& b, const std::string& operation, const eng::Value* argument) {
     for (const eng::Binding& binding : b.on_click)
@@ -88,7 +90,10 @@ eng::Button* Pilot::find_button(const std::string& operation, const eng::Value* 
     const bool new_screen = scene_ != buttons_scene_ || run_.get() != buttons_run_;
     if (!new_screen)
         if (eng::Button* b = search()) return b;
-    if (!new_screen && objects.size() == buttons_objects_ && last == buttons_last_) return nullptr;
+    // Objects come and go all the time in a fight; a button made since is looked for twice a second.
+    if (!new_screen && ((objects.size() == buttons_objects_ && last == buttons_last_) ||
+                        engine_.time() < buttons_at_ + new_button_search))
+        return nullptr;
     buttons_.clear();
     for (eng::Object* o : objects)
         for (auto* b : o->get_components<eng::Button>()) buttons_.emplace_back(b);
@@ -96,6 +101,7 @@ eng::Button* Pilot::find_button(const std::string& operation, const eng::Value* 
     buttons_run_ = run_.get();
     buttons_objects_ = objects.size();
     buttons_last_ = last;
+    buttons_at_ = engine_.time();
     return search();
 }
 
@@ -103,9 +109,8 @@ bool Pilot::pressable(const std::string& operation) { return find_button(operati
 
 bool Pilot::press(const std::string& operation, const eng::Value* argument) {
     // A full-screen advertisement takes every touch; a player waits for it to go.
-    if (kits::ad_overlay_showing(engine_)) return false;
     eng::Button* b = find_button(operation, argument);
-    if (!b) return false;
+    if (!b || kits::ad_overlay_showing(engine_)) return false;
     note("presses \"" + b->object().path() + "\" (" + operation + ")");
     return b->click();
 }

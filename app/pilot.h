@@ -126,6 +126,7 @@ private:
     const eng::Component* buttons_run_ = nullptr;
     std::size_t buttons_objects_ = 0;
     const eng::Object* buttons_last_ = nullptr;
+    double buttons_at_ = 0;  // game time of the collection
     std::chrono::steady_clock::time_point wall_start_;
 };
 

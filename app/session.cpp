@@ -81,11 +81,22 @@ int print_settings(const Options& options) {
     return 0;
 }
 
-void Session::print(const eng::LogLine& l) const {
-    if (l.level < log_level_) return;
+void print_log(const eng::LogLine& l, eng::LogLevel at_least) {
+    if (l.level < at_least) return;
     static const char* prefix[] = {"", "warning: ", "error: "};
-    std::cerr << prefix[static_cast<int>(l.level)] << l.text << '\n';
+    std::string line = prefix[static_cast<int>(l.level)];
+    for (unsigned char c : l.text) {
+        if (c >= 0x20 && c != 0x7f) {
+            line += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            line += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    std::cerr << line << '\n';
 }
+
+void Session::print(const eng::LogLine& l) const { print_log(l, log_level_); }
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error,
                                         const std::function<void(eng::Engine&)>& services) {

@@ -39,6 +39,10 @@ private:
     BuildSettings settings_;
 };
 
+// Prints a log line to standard error, as "warning: ..." or "error: ...", when it is at or above at_least;
+// control characters (a server's or a scene's text) are shown as \xHH so they cannot steer the terminal.
+void print_log(const eng::LogLine& line, eng::LogLevel at_least);
+
 // The build settings a run with these options uses: the file of the asset folder, then the environment's
 // and the command line's overrides. Returns nothing, with error set, when they cannot be read or applied.
 std::optional<BuildSettings> load_settings(const Options& options, std::string& error);

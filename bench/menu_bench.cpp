@@ -1,5 +1,11 @@
-// The shipped main menu: from its scene file to its first frame (read, checked, built, started), and
-// one frame of the menu with the gun store open and settled (target: under 50 µs).
+// The shipped main menu, headless: from its scene file to its first frame (read, checked, built,
+// started); one frame with the gun store open and settled; and the frames of a visit to the store.
+// Headless frames draw nothing (the drawn menu frame is front_bench's): a settled menu frame is the
+// engine's bookkeeping and two components' frame calls (the store's cash read-out compares one saved
+// value with its text, the fades have nothing to do), well under a microsecond, which is what it
+// should cost. The visit (the store opened, its panels faded in, back to the main menu) is where the
+// menu's frames do work: per_frame is the mean frame of the visit, clicks included. Target: under
+// 50 µs a frame.
 #include <benchmark/benchmark.h>
 
 #include "app/content.h"
@@ -41,6 +47,28 @@ void BM_MenuFrameWithStoreOpen(benchmark::State& state) {
     for (auto _ : state) engine.advance(kFrame);
 }
 BENCHMARK(BM_MenuFrameWithStoreOpen)->Unit(benchmark::kMicrosecond);
+
+// One iteration: the store button pressed, the frames until its panels have faded in, the back button
+// pressed, the frames until the main menu has faded back in.
+void BM_MenuStoreVisit(benchmark::State& state) {
+    eng::Engine engine;
+    set_up(engine);
+    engine.load_scene("MainMenu");
+    engine.advance(kFrame);
+    for (int i = 0; i < 40; ++i) engine.advance(kFrame);
+    eng::Button* store = engine.find("Canvas/MainMenu/Store")->get_component<eng::Button>();
+    eng::Button* back = engine.find("Canvas/Store/Back")->get_component<eng::Button>();
+    constexpr int frames_each_way = 60;
+    for (auto _ : state) {
+        if (!store->click()) state.SkipWithError("the store button did not take the click");
+        for (int i = 0; i < frames_each_way; ++i) engine.advance(kFrame);
+        if (!back->click()) state.SkipWithError("the back button did not take the click");
+        for (int i = 0; i < frames_each_way; ++i) engine.advance(kFrame);
+    }
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2 * frames_each_way,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MenuStoreVisit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -38,9 +38,9 @@ void BM_AnimateAndPoseSoldiers(benchmark::State& state) {
         for (auto* a : animators) a->step(1.0f / 60);
         models->pose_all();
     }
-    state.counters["us_per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["us_per_soldier"] = state.counters["us_per_soldier"].value * 1e6;
+    // Seconds of processor time per soldier and frame.
+    state.counters["per_soldier"] = benchmark::Counter(static_cast<double>(n),
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimateAndPoseSoldiers)->Arg(200)->Unit(benchmark::kMicrosecond);
 

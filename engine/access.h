@@ -28,7 +28,7 @@ struct EngineAccess {
     static std::vector<Object*>& children(Object& o) { return o.children_; }
     static void set_parent(Object& o, Object* parent) {
         o.parent_ = parent;
-        Object::pose_changes_.fetch_add(1, std::memory_order_relaxed);
+        o.note_pose_change();
     }
     static void set_active_flags(Object& o, bool self, bool in_hierarchy) {
         o.active_self_ = self;

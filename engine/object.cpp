@@ -98,7 +98,7 @@ void Object::set_parent(Object* new_parent, bool keep_world_pose) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = new_parent;
-    pose_changes_.fetch_add(1, std::memory_order_relaxed);
+    note_pose_change();
     if (parent_) parent_->children_.push_back(this);
     if (keep_world_pose) {
         set_position(world_pos);
@@ -118,6 +118,37 @@ Vec3 Object::lossy_scale() const {
     return parent_ ? eng::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
 }
 
+void Object::world_pose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    if (!parent_) {
+        position = local_position_;
+        rotation = local_rotation_;
+        scale = local_scale_;
+        return;
+    }
+    Vec3 p = local_position_;
+    Quat parent_rotation;
+    Vec3 parent_scale;
+    parent_->pose_of_point(p, parent_rotation, parent_scale);
+    position = p;
+    rotation = parent_rotation * local_rotation_;
+    scale = eng::scale(parent_scale, local_scale_);
+}
+
+// In the order transform_point, rotation() and lossy_scale() take their steps, so the results agree.
+void Object::pose_of_point(Vec3& p, Quat& rotation, Vec3& scale) const {
+    p = local_rotation_ * eng::scale(local_scale_, p) + local_position_;
+    if (!parent_) {
+        rotation = local_rotation_;
+        scale = local_scale_;
+        return;
+    }
+    Quat parent_rotation;
+    Vec3 parent_scale;
+    parent_->pose_of_point(p, parent_rotation, parent_scale);
+    rotation = parent_rotation * local_rotation_;
+    scale = eng::scale(parent_scale, local_scale_);
+}
+
 Vec3 Object::transform_point(Vec3 local) const {
     Vec3 p = local_rotation_ * eng::scale(local_scale_, local) + local_position_;
     return parent_ ? parent_->transform_point(p) : p;
@@ -132,12 +163,12 @@ Vec3 Object::inverse_transform_point(Vec3 world) const {
 
 void Object::set_position(Vec3 world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-    pose_changes_.fetch_add(1, std::memory_order_relaxed);
+    note_pose_change();
 }
 
 void Object::set_rotation(Quat world) {
     local_rotation_ = (parent_ ? parent_->rotation().inverse() * world : world).normalized();
-    pose_changes_.fetch_add(1, std::memory_order_relaxed);
+    note_pose_change();
 }
 
 void Object::look_at(Vec3 target, Vec3 up) {

@@ -6,6 +6,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <stb/stb_image_write.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -69,6 +72,46 @@ Capture read_back(int width, int height) {
     return c;
 }
 
+// Without any display SDL falls back to its offscreen driver, and the game would play unseen and never
+// stop: only the drivers that show a window are tried, unless SDL_VIDEODRIVER asks for one. Wayland is
+// tried only where a session may have one (its library complains aloud elsewhere).
+void use_display_drivers_only() {
+    if (std::getenv("SDL_VIDEODRIVER")) return;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+}
+
+// Xlib ends the process when the X server goes away, through exit(), whose handlers then wait on the
+// dead connection (SDL's own spins at full speed). The game ends at once instead, with one line; the
+// saved progress is on disk already, as every write is.
+extern "C" int display_gone(void*) {
+    static const char line[] = "game: the display went away; the game ends\n";
+    [[maybe_unused]] const auto written = ::write(2, line, sizeof line - 1);
+    ::_exit(1);
+}
+
+void end_when_the_display_goes() {
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return;
+    // SDL loads Xlib itself; its handler is set through the library already loaded.
+    using Handler = int (*)(void*);
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"))) set(&display_gone);
+    dlclose(xlib);
+}
+
+// ALSA's library prints its own errors to standard error while SDL probes the sound devices (a machine
+// without a sound card gets a screenful); the game says in one line when there is no sound output. Its
+// handler is set through the library SDL loads, which stays loaded with it.
+extern "C" void alsa_says(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsa_says);
+}
+
 std::string timestamp_name() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -88,6 +131,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are fingers, not a second mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        use_display_drivers_only();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) < 0) {
             error = std::string("cannot open a window: ") + SDL_GetError() +
                     " (no display? run with --headless to play without a window)";
@@ -115,6 +159,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
                 " (no display? run with --headless to play without a window)";
         return nullptr;
     }
+    end_when_the_display_goes();
     f->context_ = SDL_GL_CreateContext(f->window_);
     if (!f->context_) {
         error = std::string("this display offers no OpenGL 3.3 core context (") + SDL_GetError() +
@@ -149,6 +194,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     auto warn = [raw = f.get()](const std::string& m) { raw->warn(m); };
     f->pictures_ = std::make_unique<Pictures>(options.assets_dir + "/pictures", warn);
     f->mixer_ = std::make_unique<Mixer>(options.assets_dir + "/clips", warn);
+    quiet_alsa();
     if (std::string audio_error; !f->mixer_->open(audio_error)) f->warn(audio_error);
 #ifdef __EMSCRIPTEN__
     f->voice_ = std::make_unique<BrowserVoice>();

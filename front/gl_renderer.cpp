@@ -175,7 +175,6 @@ uniform sampler2D picture;
 uniform bool textured;
 uniform sampler2DShadow shadow_map;
 uniform bool shadowed;
-uniform vec2 shadow_texel;
 uniform vec3 sun_direction;
 uniform vec3 sun_color;
 uniform vec3 ambient;
@@ -183,18 +182,14 @@ uniform vec3 fog_color;
 uniform vec2 fog_range;
 uniform vec3 eye;
 out vec4 out_color;
-// The share of sunlight that reaches this point: four filtered taps of the shadow map.
+// The share of sunlight that reaches this point: one tap of the shadow map, whose comparison the
+// sampler filters over the four texels around it.
 float sunlit(float facing) {
     if (!shadowed || facing <= 0.0) return 1.0;
     vec3 c = shadow_coord.xyz / shadow_coord.w * 0.5 + 0.5;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - facing);
-    float lit = 0.0;
-    lit += texture(shadow_map, vec3(c.xy + vec2(-0.5, -0.5) * shadow_texel, c.z - bias));
-    lit += texture(shadow_map, vec3(c.xy + vec2(0.5, -0.5) * shadow_texel, c.z - bias));
-    lit += texture(shadow_map, vec3(c.xy + vec2(-0.5, 0.5) * shadow_texel, c.z - bias));
-    lit += texture(shadow_map, vec3(c.xy + vec2(0.5, 0.5) * shadow_texel, c.z - bias));
-    return lit * 0.25;
+    float bias = 0.002 + 0.004 * (1.0 - facing);
+    return texture(shadow_map, vec3(c.xy, c.z - bias));
 }
 void main() {
     vec4 base = tint;
@@ -217,25 +212,27 @@ void main() {
 
 // The sky behind everything: a full-screen triangle coloured by the view direction of each pixel.
 const char* sky_vertex_body = R"(
-out vec2 ndc;
+uniform mat4 inverse_view_projection;
+out vec4 far_point;
+out vec4 near_point;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    ndc = p;
+    // Homogeneous points interpolate correctly across the screen; the divide waits for the pixel.
+    far_point = inverse_view_projection * vec4(p, 1.0, 1.0);
+    near_point = inverse_view_projection * vec4(p, -1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment_body = R"(
-in vec2 ndc;
-uniform mat4 inverse_view_projection;
+in vec4 far_point;
+in vec4 near_point;
 uniform vec3 sky_color;
 uniform vec3 horizon_color;
 uniform vec3 sun_direction;
 uniform vec3 sun_color;
 out vec4 out_color;
 void main() {
-    vec4 far_point = inverse_view_projection * vec4(ndc, 1.0, 1.0);
-    vec4 near_point = inverse_view_projection * vec4(ndc, -1.0, 1.0);
     vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
     float up = clamp(d.y, 0.0, 1.0);
     vec3 c = mix(horizon_color, sky_color, pow(up, 0.6));
@@ -336,7 +333,7 @@ struct Program {
     }
 };
 
-constexpr int shadow_size = 2048;
+constexpr int shadow_size = 1024;
 constexpr int palette_width = 1024;  // texels per row of the palette texture; a joint takes three
 
 float max_scale(const eng::Affine& a) {
@@ -457,7 +454,6 @@ public:
         glViewport(0, 0, width, height);
         glClearColor(f.sky_color.r, f.sky_color.g, f.sky_color.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        draw_sky(f, vp, sun);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -473,7 +469,6 @@ public:
             glUniform1i((*p)["shadow_map"], 1);
             glUniform1i((*p)["palette"], 2);
             glUniform1i((*p)["shadowed"], shadows);
-            glUniform2f((*p)["shadow_texel"], 1.0f / shadow_size, 1.0f / shadow_size);
             glUniform3f((*p)["sun_direction"], sun.x, sun.y, sun.z);
             glUniform3f((*p)["sun_color"], f.sun_color.r, f.sun_color.g, f.sun_color.b);
             glUniform3f((*p)["ambient"], f.ambient.r, f.ambient.g, f.ambient.b);
@@ -483,7 +478,7 @@ public:
         }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture_ : 0);
-        draw_world(vp, view_frustum, f.eye, false, &triangles_);
+        draw_world(vp, view_frustum, f.eye, false, &triangles_, [&] { draw_sky(f, vp, sun); });
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
@@ -593,7 +588,7 @@ private:
     // An orthographic view along the sun of a box around the eye, moved in whole texels so that the
     // shadows do not crawl as the eye moves.
     Mat4 sun_projection(const WorldFrame& f, eng::Vec3 sun) const {
-        constexpr float half = 45, depth = 300;
+        constexpr float half = 32, depth = 240;
         const eng::Quat rotation = eng::Quat::look_rotation(sun, std::fabs(sun.y) > 0.99f ? eng::Vec3::forward() : eng::Vec3::up());
         const Mat4 view0 = view_from({0, 0, 0}, rotation);
         eng::Vec3 centre = view0.transform_point(f.eye);
@@ -604,9 +599,13 @@ private:
         return orthographic(half, half, 0, depth) * view_from(back, rotation);
     }
 
+    // At the far plane behind everything drawn so far: the depth test leaves out what the world covers.
     void draw_sky(const WorldFrame& f, const Mat4& vp, eng::Vec3 sun) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         glUseProgram(sky_.id);
         const Mat4 inv = inverse(vp);
         glUniformMatrix4fv(sky_["inverse_view_projection"], 1, GL_FALSE, inv.m.data());
@@ -622,13 +621,17 @@ private:
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draw_calls_;
         glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
     }
 
     // Opaque shapes and models, then see-through ones; the depth pass draws every opaque caster.
-    void draw_world(const Mat4& vp, const Frustum& frustum, eng::Vec3 eye, bool depth_only, std::size_t* triangles) {
+    // between_passes runs after the opaque things and before the see-through ones (the sky).
+    void draw_world(const Mat4& vp, const Frustum& frustum, eng::Vec3 eye, bool depth_only, std::size_t* triangles,
+                    const std::function<void()>& between_passes = {}) {
         Program& sp = depth_only ? shapes_depth_ : shapes_;
         Program& mp = depth_only ? models_depth_ : models_program_;
         for (int see_through = 0; see_through < (depth_only ? 1 : 2); ++see_through) {
+            if (see_through && between_passes) between_passes();
             if (see_through) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -642,7 +645,9 @@ private:
             std::map<Key, std::vector<InstanceData>> batches;
             for (const ShapeItem& s : shapes_items_) {
                 if (s.see_through != (see_through != 0)) continue;
-                if (depth_only && s.data.params[2] > 0.5f) continue;  // glows cast no shadows
+                // Glows cast no shadows, and neither does the ground: anything larger than the shadow's box
+                // only fills the map it lies under.
+                if (depth_only && (s.data.params[2] > 0.5f || s.radius > 40)) continue;
                 if (!frustum.sphere_visible(s.centre, s.radius)) continue;
                 batches[{s.mesh, depth_only ? 0u : s.texture}].push_back(s.data);
             }

@@ -254,11 +254,16 @@ void Mixer::limit(float* out, int frames) {
         const float peak = std::max(std::fabs(a), std::fabs(b));
         need_[i] = peak > limiter_ceiling ? limiter_ceiling / peak : 1.0f;
     }
+    // Where the next frame that needs less than unity gain is, so quiet stretches skip the search.
+    next_low_.resize(total + 1);
+    next_low_[total] = total;
+    for (std::size_t i = total; i-- > 0;) next_low_[i] = need_[i] < 1 ? i : next_low_[i + 1];
     const float release = 1 - std::exp(-1.0f / (limiter_release * mix_rate));
     for (int i = 0; i < frames; ++i) {
         // The least gain any frame of the next millisecond needs...
         float m = 1;
-        for (int k = 0; k < lookahead; ++k) m = std::min(m, need_[static_cast<std::size_t>(i + k)]);
+        if (next_low_[static_cast<std::size_t>(i)] < static_cast<std::size_t>(i + lookahead))
+            for (int k = 0; k < lookahead; ++k) m = std::min(m, need_[static_cast<std::size_t>(i + k)]);
         // ...held and let go slowly, then averaged over the millisecond: every frame in the average
         // saw this frame's peak coming, so the gain applied is never above what it needs.
         hold_ = std::min(m, hold_ + (1 - hold_) * release);

@@ -107,6 +107,7 @@ private:
     static constexpr int lookahead = 48;
     std::vector<float> sum_;     // stereo, lookahead + block frames
     std::vector<float> need_;    // gain each frame of sum_ needs
+    std::vector<std::size_t> next_low_;  // from each frame, the next that needs less than unity
     std::vector<float> window_;  // ring of the last lookahead gains, averaged into the gain applied
     std::size_t window_at_ = 0;
     float window_sum_ = lookahead;

@@ -630,7 +630,9 @@ def parachute():
             tilt = math.degrees(math.atan2(x * 0.5, 2.0))
             m.box(mid, [0.02, length, 0.02], (0.9, 0.9, 0.9), 0, qeuler(math.degrees(math.atan2(-z * 0.5, 2.0)), 0, -tilt))
     b.clip("Open", 1.0, {"Canopy": lambda p: ((0, 0, 0), None)})
-    b.clip("Idle", 2.0, {"Canopy": lambda p: ((2 * math.sin(2 * math.pi * p), 0, 2 * math.cos(2 * math.pi * p)), None)})
+    sway = lambda p: ((2 * math.sin(2 * math.pi * p), 0, 2 * math.cos(2 * math.pi * p)), None)
+    b.clip("Idle", 2.0, {"Canopy": sway})
+    b.clip("Glide", 2.0, {"Canopy": sway})
     return b
 
 
@@ -638,8 +640,8 @@ def weapon(name, length, body, stock=True, scope=False, drum=False, hands=True, 
     """A first-person weapon held in two hands (the camera looks along +z from the origin), or a
     pickup lying on the ground when hands is False. Nodes: Gun (moves in the clips), Muzzle."""
     b = Builder(name)
-    b.node("Gun", None, (0.16, -0.17, 0.42) if hands else (0, 0.06, 0))
-    b.node("LeftHand", None, (0.15, -0.24, 0.42 + length * 0.45) if hands else (0, 0, 0))
+    b.node("Gun", None, (0.2, -0.21, 0.58) if hands else (0, 0.06, 0))
+    b.node("LeftHand", None, (0.19, -0.27, 0.58 + length * 0.45) if hands else (0, 0, 0))
     m, w = b.mesh, b.world
     g = w(0)
     if grenade:

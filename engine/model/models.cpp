@@ -102,12 +102,15 @@ void Models::pose_look(const Look& look, LookPose& pose) {
         for (int i = 0; i < n; ++i)
             if (const ModelClip* c = m.find_clip(*plays[i].clip))
                 samples[count++] = {c, plays[i].normalized_time * c->duration, plays[i].weight, plays[i].loop};
-    } else if (const Animation* legacy = look.object().get_component<Animation>(); legacy && legacy->playing_clip()) {
-        if (const ModelClip* c = m.find_clip(legacy->playing_clip()->name))
-            samples[count++] = {c, legacy->time(), 1, legacy->playing_clip()->loop};
-    } else if (const ModelClip* idle = m.find_clip("Idle")) {
-        samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
     }
+    if (count == 0)
+        if (const Animation* legacy = look.object().get_component<Animation>(); legacy && legacy->playing_clip())
+            if (const ModelClip* c = m.find_clip(legacy->playing_clip()->name))
+                samples[count++] = {c, legacy->time(), 1, legacy->playing_clip()->loop};
+    // Nothing drives a clip the model has (no animator, or a legacy flight of keys): its own idle loop.
+    if (count == 0)
+        if (const ModelClip* idle = m.find_clip("Idle"))
+            samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
     pose_model(m, samples, count, pose.globals, pose.palette);
     if (m.clips.empty()) pose.animated = false;
 }

@@ -198,10 +198,24 @@ std::string check_nav_polys(const NavPolyData& p) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(p.bmin[i]) || !std::isfinite(p.bmax[i]) || p.bmin[i] > p.bmax[i])
             return "bounds are not finite and in order";
-    if (!finite_positive(p.cell_size) || !finite_positive(p.cell_height))
-        return "cell size and height must be finite and positive";
+    // Far past any level (content stays within 100,000 units), squared distances stop being finite
+    // and Detour's nearest-point searches find nothing to point at.
+    constexpr float max_coordinate = 1e6f, max_cell = 100;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(p.bmin[i]) > max_coordinate || std::fabs(p.bmax[i]) > max_coordinate)
+            return "bounds lie beyond a million units";
+    if (!finite_positive(p.cell_size) || !finite_positive(p.cell_height) || p.cell_size > max_cell ||
+        p.cell_height > max_cell)
+        return "cell size and height must be finite, positive and at most 100";
+    // Detour finds the tile from the bounds' width: a grid of no width, or wider than vertices can
+    // address, sends its look-ups nowhere.
+    for (int i = 0; i < 3; ++i) {
+        const float cells = (p.bmax[i] - p.bmin[i]) / (i == 1 ? p.cell_height : p.cell_size);
+        if (!(cells <= 65535) || (i != 1 && !(p.bmax[i] > p.bmin[i])))
+            return "bounds are " + std::string(i == 1 ? "higher" : "wider") + " than the grid can hold, or have no width";
+    }
     for (float v : {p.walkable_height, p.walkable_radius, p.walkable_climb})
-        if (!std::isfinite(v) || v < 0) return "agent sizes must be finite and at least 0";
+        if (!std::isfinite(v) || v < 0 || v > max_coordinate) return "agent sizes must be finite, from 0 to a million";
     // Detail vertices are quantised against the bounds in cells: far outside them the integers overflow.
     const float margin = 1 + 4 * std::max(p.cell_size, p.cell_height);
     for (std::size_t i = 0; i < ndv; ++i)
@@ -228,10 +242,14 @@ std::string check_nav_polys(const NavPolyData& p) {
         const std::uint64_t tb = p.detail_meshes[i * 4 + 2], tn = p.detail_meshes[i * 4 + 3];
         if (dn < corners || dn - corners > 255 || vb + dn > ndv) return which + "detail vertices out of range";
         if (tn == 0 || tn > 255 || tb + tn > ntris) return which + "detail triangles out of range";
-        for (std::uint64_t t = tb; t < tb + tn; ++t)
+        bool outlined = false;  // Detour's nearest point on a polygon walks its detail triangles' outline
+        for (std::uint64_t t = tb; t < tb + tn; ++t) {
+            const std::uint8_t* tri = &p.detail_tris[static_cast<std::size_t>(t) * 4];
             for (int k = 0; k < 3; ++k)
-                if (p.detail_tris[static_cast<std::size_t>(t) * 4 + static_cast<std::size_t>(k)] >= dn)
-                    return which + "detail triangle corner out of range";
+                if (tri[k] >= dn) return which + "detail triangle corner out of range";
+            outlined = outlined || (tri[3] & 0x15) != 0;  // an edge flagged as on the polygon's boundary
+        }
+        if (!outlined) return which + "no detail triangle edge on its boundary";
         unique_detail += static_cast<std::size_t>(dn - corners);
     }
     if (unique_detail > 0xFFFF) return "more than 65535 detail vertices of their own";

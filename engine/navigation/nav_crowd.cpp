@@ -116,12 +116,19 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
                                 ? std::hypot(ag->targetPos[0] - ag->npos[0], ag->targetPos[2] - ag->npos[2])
                                 : 0.0f;
     const bool full = to_target < full_detail_within, some = to_target < some_detail_within;
+    // In a packed crowd the agent's full set of neighbours stands close by: a search just past the
+    // farthest of them finds the same ones, among far fewer candidates, and finer avoidance than the
+    // cheap one buys nothing where there is no room to steer.
+    const bool packed = ag && ag->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS;
+    float query_range = a.radius() * (full ? 5.0f : some ? 4.0f : 3.0f);
+    if (packed)
+        query_range = std::clamp(std::sqrt(ag->neis[ag->nneis - 1].dist) + a.radius(), 3 * a.radius(), query_range);
     dtCrowdAgentParams p{};
     p.radius = a.radius();
     p.height = a.height();
     p.maxAcceleration = a.acceleration();
     p.maxSpeed = braking ? 0.0f : a.speed();
-    p.collisionQueryRange = a.radius() * (full ? 5.0f : some ? 4.0f : 3.0f);
+    p.collisionQueryRange = query_range;
     p.pathOptimizationRange = a.radius() * 30;
     p.separationWeight = 0;
     // Avoidance only while others are near and the walk is not ending: it makes a lone agent on the
@@ -134,7 +141,7 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
     rt.period = !ag || ag->state != DT_CROWDAGENT_STATE_WALKING || to_target <= 0 || full ? 1
                 : some                                                                 ? some_detail_period
                                                                                        : far_period;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(full ? full_avoidance : cheap_avoidance);
+    p.obstacleAvoidanceType = static_cast<unsigned char>(full && !packed ? full_avoidance : cheap_avoidance);
     p.queryFilterType = static_cast<unsigned char>(rt.filter);
     p.userData = &a;
     return p;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/portable.h"
+
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_impl.h"
 
@@ -19,6 +21,12 @@ bool world_corners(const Object& o, Vec3 center, Vec3 size, BoxCorners& out) {
         if (!finite(out[i])) return false;
     }
     return true;
+}
+
+bool same_point(Vec3 a, Vec3 b) {
+    return eng::bit_cast<std::uint32_t>(a.x) == eng::bit_cast<std::uint32_t>(b.x) &&
+           eng::bit_cast<std::uint32_t>(a.y) == eng::bit_cast<std::uint32_t>(b.y) &&
+           eng::bit_cast<std::uint32_t>(a.z) == eng::bit_cast<std::uint32_t>(b.z);
 }
 
 // Half width across of the first, narrower box a nearest-polygon search looks in.
@@ -139,6 +147,7 @@ void Navigation::Impl::rebuild() {
     }
     crowd.reset();
     query.reset();
+    nearest_memo = {};
     mesh = std::move(built);
     polygons = polygon_count;
     placements_pending = true;
@@ -170,6 +179,21 @@ void Navigation::Impl::ensure_ready() {
 bool Navigation::Impl::nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPolyRef& ref, Vec3& on_mesh) const {
     ref = 0;
     if (!query || mask == 0) return false;
+    // Many agents chasing one target ask the same question in a frame: the last answer is kept.
+    NearestMemo& m = nearest_memo;
+    if (m.valid && m.query == query.get() && same_point(m.point, p) && same_point(m.half, half) && m.mask == mask) {
+        ref = m.ref;
+        on_mesh = m.on_mesh;
+        return m.found;
+    }
+    m = {true, query.get(), p, half, mask, 0, {}, false};
+    m.found = search_nearest_poly(p, half, mask, m.ref, m.on_mesh);
+    ref = m.ref;
+    on_mesh = m.on_mesh;
+    return m.found;
+}
+
+bool Navigation::Impl::search_nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPolyRef& ref, Vec3& on_mesh) const {
     const auto center = to_dt(p);
     dtQueryFilter every_polygon;
     auto search = [&](Vec3 box, NearestAllowed& nearest) {

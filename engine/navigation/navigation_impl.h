@@ -94,6 +94,18 @@ struct Navigation::Impl {
     NavGeometry collect_geometry() const;
     // Nearest polygon of an allowed area to p inside the box p ± half; false when there is none.
     bool nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPolyRef& ref, Vec3& on_mesh) const;
+    bool search_nearest_poly(Vec3 p, Vec3 half, std::uint32_t mask, dtPolyRef& ref, Vec3& on_mesh) const;
+    // The last nearest_poly question and its answer, for the mesh whose query object it names.
+    struct NearestMemo {
+        bool valid = false;
+        const dtNavMeshQuery* query = nullptr;
+        Vec3 point, half;
+        std::uint32_t mask = 0;
+        dtPolyRef ref = 0;
+        Vec3 on_mesh;
+        bool found = false;
+    };
+    mutable NearestMemo nearest_memo;
 
     // --- agents on the crowd (nav_crowd.cpp)
     void make_crowd(int capacity);

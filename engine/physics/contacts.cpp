@@ -52,6 +52,33 @@ void notify(Collider& self, std::uint32_t hook, Call&& call) {
 
 }  // namespace
 
+bool PairingBroadphase::pairs_with_plain(int group) {
+    return !(group & pair_group::ours) || (group & pair_group::dynamic) ||
+           ((group & pair_group::trigger) && (group & pair_group::moving));
+}
+
+btBroadphaseProxy* PairingBroadphase::createProxy(const btVector3& aabb_min, const btVector3& aabb_max, int shape_type,
+                                                  void* user, int group, int mask, btDispatcher* dispatcher) {
+    if (pairs_with_plain(group)) ++pairing_proxies_;
+    return btDbvtBroadphase::createProxy(aabb_min, aabb_max, shape_type, user, group, mask, dispatcher);
+}
+
+void PairingBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (pairs_with_plain(proxy->m_collisionFilterGroup)) --pairing_proxies_;
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void PairingBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min, const btVector3& aabb_max,
+                                btDispatcher* dispatcher) {
+    const int g = proxy->m_collisionFilterGroup;
+    const bool plain = (g & pair_group::ours) && !(g & (pair_group::dynamic | pair_group::trigger | pair_group::moving));
+    // Bullet's deferred search, off outside this call: the tree is updated, and the step's own pass
+    // (which searches only while deferring is on) stays off too.
+    m_deferedcollide = plain && pairing_proxies_ == 0;
+    btDbvtBroadphase::setAabb(proxy, aabb_min, aabb_max, dispatcher);
+    m_deferedcollide = false;
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     // The rule below, on the groups alone: most pairs are two solid colliders that nothing pushes.
     const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup, either = g0 | g1;

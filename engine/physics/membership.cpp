@@ -124,6 +124,7 @@ void Physics::World::refresh_collider(Collider& c, Object& o, BodyRecord* body, 
     if (pose_ok) {
         r->position = pos;
         r->rotation = rot;
+        r->pose_serial = o.pose_serial();
         r->bad_pose_logged = false;
     } else if (!r->bad_pose_logged) {
         engine.log().warn("physics", o.path(), "a position or rotation that is not finite; its colliders keep their last pose");

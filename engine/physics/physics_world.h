@@ -42,6 +42,7 @@ struct ColliderRecord {
     bool follows_body = false;                  // a trigger on a body's object
     Vec3 position;                              // object pose last taken in
     Quat rotation;
+    std::uint64_t pose_serial = 0;              // the object's pose_serial() when the sync last looked
     bool bad_pose_logged = false;
 
     bool trigger() const { return config.trigger; }
@@ -155,6 +156,24 @@ inline int of(bool is_dynamic, bool is_trigger, bool is_moving) {
 }
 }  // namespace pair_group
 
+// Bullet's tree broadphase, which skips the search for new pairs when a plain solid collider (no body,
+// not a trigger) is moved while nothing it could pair with is in the world: such a collider pairs only
+// with dynamic bodies and moving triggers (see PairFilter), so a crowd of enemies' hit boxes moving
+// among each other costs tree updates only. Anything else that joins (or a dynamic body's own moves)
+// still searches both trees, so no wanted pair is lost.
+class PairingBroadphase : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabb_min, const btVector3& aabb_max, int shape_type, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabb_min, const btVector3& aabb_max,
+                 btDispatcher* dispatcher) override;
+
+private:
+    static bool pairs_with_plain(int group);
+    int pairing_proxies_ = 0;  // proxies a plain solid collider can pair with
+};
+
 // Decides which pairs of Bullet objects are worth testing at all.
 class PairFilter : public btOverlapFilterCallback {
 public:
@@ -183,7 +202,7 @@ struct Physics::World {
     Engine& engine;
     std::unique_ptr<btDefaultCollisionConfiguration> collision_config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<PairingBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     PairFilter filter{*this};
@@ -222,6 +241,8 @@ struct Physics::World {
     btTransform world_transform(const ColliderRecord& r) const;
     // Moves a collider's own Bullet object to where its object is now (force: even if it seems unmoved).
     void sync_pose(ColliderRecord& r, bool force = false);
+    // The same with the object's world pose already known.
+    void sync_pose_to(ColliderRecord& r, Vec3 p, Quat q, bool force);
 
     // --- queries (queries.cpp)
     std::optional<RayHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t mask,

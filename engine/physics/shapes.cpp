@@ -18,11 +18,15 @@ ShapeKind shape_kind_of(const Collider& c) {
 }
 
 ShapeConfig read_shape_config(const Collider& c, ShapeKind kind) {
+    return read_shape_config(c, kind, c.object().lossy_scale());
+}
+
+ShapeConfig read_shape_config(const Collider& c, ShapeKind kind, Vec3 lossy_scale) {
     ShapeConfig s;
     s.kind = kind;
     s.trigger = c.is_trigger && kind != ShapeKind::Character;
     s.center = c.center;
-    s.scale = c.object().lossy_scale();
+    s.scale = lossy_scale;
     switch (kind) {
         case ShapeKind::Box: s.size = static_cast<const BoxCollider&>(c).size; break;
         case ShapeKind::Sphere: s.radius = static_cast<const SphereCollider&>(c).radius; break;

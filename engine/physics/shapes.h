@@ -27,6 +27,8 @@ struct ShapeConfig {
 
 ShapeKind shape_kind_of(const Collider& c);
 ShapeConfig read_shape_config(const Collider& c, ShapeKind kind);
+// The same, with the object's lossy scale already known.
+ShapeConfig read_shape_config(const Collider& c, ShapeKind kind, Vec3 lossy_scale);
 // Bit for bit (see same_bits()).
 bool same_config(const ShapeConfig& a, const ShapeConfig& b);
 

@@ -9,9 +9,12 @@
 namespace eng {
 
 void Physics::World::sync_pose(ColliderRecord& r, bool force) {
-    Object& o = r.collider->object();
-    Vec3 p = o.position();
-    Quat q = o.rotation();
+    const Object& o = r.collider->object();
+    sync_pose_to(r, o.position(), o.rotation(), force);
+}
+
+void Physics::World::sync_pose_to(ColliderRecord& r, Vec3 p, Quat q, bool force) {
+    const Object& o = r.collider->object();
     if (!force && p == r.position && q == r.rotation) return;
     if (!finite(p) || !finite(q)) {
         if (!r.bad_pose_logged)
@@ -74,17 +77,37 @@ void Physics::World::sync() {
             if (s.get() == &o) return;
         stale.emplace_back(&o);
     };
-    for (auto& r : colliders)
-        if (!same_config(read_shape_config(*r->collider, r->kind), r->config)) mark(r->collider->object());
+    // Poses: when no object's pose has changed since the last sync, every collider is where its
+    // object is (records made since took their poses when they were made), and no scale has changed
+    // either. A query early in a step thus leaves the step's own sync little to do. Otherwise one walk
+    // up each collider's hierarchy gives its scale, for the field check, and its pose.
+    const bool poses_changed = Object::pose_changes() != synced_pose_changes;
+    for (auto& r : colliders) {
+        const Object& o = r->collider->object();
+        Vec3 p, scale = r->config.scale;
+        Quat q;
+        // Only objects whose hierarchy changed since the sync last looked can have moved.
+        bool moved = false;
+        if (poses_changed)
+            if (const std::uint64_t serial = o.pose_serial(); serial > r->pose_serial) {
+                o.world_pose(p, q, scale);
+                r->pose_serial = serial;
+                moved = true;
+            }
+        if (!same_config(read_shape_config(*r->collider, r->kind, scale), r->config)) {
+            mark(r->collider->object());
+            continue;
+        }
+        // A stale object's records are made anew below, at its pose.
+        if (moved && r->object) sync_pose_to(*r, p, q, false);
+    }
     for (auto& b : bodies)
         if (!same_body_config(read_body_config(*b->rigid), b->config)) mark(b->rigid->object());
     for (auto& s : stale)
         if (Object* o = s.get()) refresh(*o);
-
-    // Poses: when no object's pose has changed since the last sync, every collider is where its
-    // object is (records made since took their poses when they were made), and the pass is skipped.
-    // A query early in a step thus leaves the step's own sync with nothing to do.
-    if (Object::pose_changes() != synced_pose_changes || !stale.empty())
+    // A refresh moves nothing else, but records of other objects it touched (a body's children) take
+    // their poses once more.
+    if (!stale.empty())
         for (auto& r : colliders)
             if (r->object) sync_pose(*r);
     for (auto& b : bodies) sync_body(*b);

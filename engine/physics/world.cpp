@@ -23,7 +23,7 @@ bool child_pair_wanted(const btCollisionShape* a, const btCollisionShape* b) {
 Physics::World::World(Engine& e) : engine(e) {
     collision_config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(collision_config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<PairingBroadphase>();
     // A moved collider's bounds are stretched by one and a half times its size the way it moves, so
     // one that keeps moving is re-inserted in the tree (and searched for new pairs) only every many
     // moves. Deferring that search to the step (Bullet's deferred collide) costs more here: it walks

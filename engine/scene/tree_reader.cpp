@@ -404,8 +404,10 @@ void check_limits(Tree& tree, std::vector<std::string>& problems) {
     tree.nesting = nesting;
     if (objects > max_expanded_objects) {
         tree.within_limits = false;
-        problems.push_back(tree.file + ": more than " + std::to_string(max_expanded_objects) +
-                           " objects once its template copies are expanded: " + costliest_chain(tree, false));
+        // A flat tree has no chain of copies to blame.
+        const std::string chain = costliest_chain(tree, false);
+        problems.push_back(tree.file + ": more than " + std::to_string(max_expanded_objects) + " objects" +
+                           (chain.empty() ? "" : " once its template copies are expanded: " + chain));
     } else if (nesting > max_template_nesting) {
         tree.within_limits = false;
         problems.push_back(tree.file + ": templates copied inside one another more than " +

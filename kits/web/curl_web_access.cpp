@@ -217,7 +217,7 @@ void CurlWebAccess::run() {
             ++finished;
         }
         // Waiting requests start as their host has a connection free, in the order they were asked for;
-        // one whose time ran out while it waited ends with that reason.
+        // one whose time ran out while it waited (all but a tenth of it) ends with that reason.
         double next_deadline = 1.0;
         for (auto it = waiting.begin(); it != waiting.end();) {
             const double left = limits_.total_seconds - seconds_since(it->asked);
@@ -225,7 +225,7 @@ void CurlWebAccess::run() {
             if (!it->wanted->load()) {
                 end_unsent(*it, "cancelled: nothing waits for it any more", false);
                 ++finished;
-            } else if (left <= 0) {
+            } else if (left < limits_.total_seconds / 10) {  // too little left to be worth a transfer
                 end_unsent(*it,
                            "waited " + std::to_string(static_cast<int>(limits_.total_seconds)) + " s for one of the " +
                                std::to_string(limits_.connections_per_host) + " connections to " + it->host +

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a physics layer, an active flag, a transform in a hierarchy, and the
 // components that give it behaviour. Objects are owned by the engine; hold them through Ref<Object>.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -67,23 +68,33 @@ public:
     Vec3 local_scale() const { return local_scale_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        pose_changes_.fetch_add(1, std::memory_order_relaxed);
+        note_pose_change();
     }
     void set_local_rotation(Quat q) {
         local_rotation_ = q.normalized();
-        pose_changes_.fetch_add(1, std::memory_order_relaxed);
+        note_pose_change();
     }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        pose_changes_.fetch_add(1, std::memory_order_relaxed);
+        note_pose_change();
     }
     Vec3 position() const;
     Quat rotation() const;
     // Counts the changes of any object's local pose or parent: whoever read the same count before
     // knows that no world pose has changed since (the physics sync skips its pose pass then).
     static std::uint64_t pose_changes() { return pose_changes_.load(std::memory_order_relaxed); }
+    // The count of the latest change of this object's local pose or parent, or of any of its parents':
+    // whoever saw a larger count knows that its world pose has not changed since.
+    std::uint64_t pose_serial() const {
+        std::uint64_t latest = pose_serial_;
+        for (const Object* p = parent_; p; p = p->parent_) latest = std::max(latest, p->pose_serial_);
+        return latest;
+    }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
     Vec3 lossy_scale() const;
+    // position(), rotation() and lossy_scale() at once, bit for bit the same, walking up the hierarchy
+    // once instead of three times.
+    void world_pose(Vec3& position, Quat& rotation, Vec3& scale) const;
     void set_position(Vec3 world);
     void set_rotation(Quat world);
     Vec3 euler_angles() const { return rotation().euler(); }
@@ -158,6 +169,10 @@ public:
     bool persistent = false;
 
 private:
+    // Takes p from this object's space to the world's, and gives this object's world rotation and scale.
+    void pose_of_point(Vec3& p, Quat& rotation, Vec3& scale) const;
+    void note_pose_change() { pose_serial_ = pose_changes_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
     friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
 
     void attach_component(std::unique_ptr<Component> c, std::type_index cpp_type, std::uint32_t hooks,
@@ -181,6 +196,7 @@ private:
     // Atomic: a scene being loaded in the background builds its stand-in objects on a worker thread.
     static inline std::atomic<std::uint64_t> pose_changes_ = 0;
     Object* parent_ = nullptr;
+    std::uint64_t pose_serial_ = 0;  // see pose_serial()
     std::vector<Object*> children_;
     Vec3 local_position_;
     Quat local_rotation_;

@@ -77,6 +77,9 @@ TEST(BuildSettings, ABadOverrideIsRefusedAndChangesNothing) {
         {{{"custom_ads_bridge_class", "Bridge"}},
          "setting override: \"custom_ads_bridge_class\" must be a dotted name such as com.studio.Bridge (it is \"Bridge\")"},
         {{{"scenes", "Startup,,MainMenu"}}, "setting override: \"scenes\": \"\" is not a scene file name"},
+        // Control characters would reach the terminal: refused, and shown escaped.
+        {{{"product_name", "Mission\x1b]0;owned\x07"}},
+         "setting override: \"product_name\" must not hold control characters (it is \"Mission\\x1b]0;owned\\x07\")"},
         // A secret of the wrong form is refused without being repeated.
         {{{"ironsource_app_key", "DEADBEEF"}},
          "setting override: \"ironsource_app_key\" must be 8 lowercase hexadecimal characters"},

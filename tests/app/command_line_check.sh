@@ -56,6 +56,11 @@ check "level not won" 1 "^level: still being played, not won" "" -- --headless -
 check "script that is a folder" 2 "^$" "^game: the driver script \"$work\" cannot be opened: it is a folder$" -- --drive "$work"
 check "script that is missing" 2 "^$" "cannot be opened$" -- --drive "$work/none.script"
 
+# Text from a script, a scene or a server reaches the terminal with its control characters escaped.
+printf '%s\n' '{"cmd": "load", "scene": "Evil\u001b[2J"}' '{"cmd": "quit"}' >"$work/escape.script"
+check "control characters escaped" 1 "" 'cannot load scene "Evil\\x1b\[2J"' -- --drive "$work/escape.script"
+if grep -q "$(printf '\033')" "$work/err"; then echo "FAIL control characters escaped: a raw escape reached the terminal"; status=1; fi
+
 # Writes the disk refuses are held; those still held when the game ends are counted in one line.
 : >"$work/not-a-folder"
 printf '%s\n' '{"cmd": "prefs_set", "key": "TotalCash", "type": "int", "value": 5}' '{"cmd": "quit"}' >"$work/held.script"

@@ -48,6 +48,17 @@ TEST_F(SceneLimits, TemplatesThatMultiplyAreRefusedWithTheirChain) {
     EXPECT_EQ(engine.objects().size(), 0u);
 }
 
+// Without template copies there is no chain to name: the message ends with the count.
+TEST_F(SceneLimits, AFlatSceneOverTheLimitIsRefusedWithItsCountAlone) {
+    std::string objects;
+    for (std::size_t i = 0; i <= eng::max_expanded_objects; ++i) objects += i ? R"(,{"name":"o"})" : R"({"name":"o"})";
+    content.write("scenes/Flat.json", R"({"objects": [)" + objects + "]}");
+    load_content();
+    const auto problems = problems_of("Flat");
+    reported(problems, "Flat.json: more than " + std::to_string(eng::max_expanded_objects) + " objects");
+    for (auto& p : problems) EXPECT_THAT(p, ::testing::Not(HasSubstr("expanded"))) << p;
+}
+
 TEST_F(SceneLimits, TemplatesNestedTooDeepAreRefused) {
     content.write("templates/N0.json", R"({"name": "N0"})");
     for (int k = 1; k <= eng::max_template_nesting + 1; ++k) copies_of("N" + std::to_string(k), "N" + std::to_string(k - 1), 1);
