@@ -77,7 +77,7 @@ void check_media(eng::Engine& engine, const std::string& assets_dir, std::vector
 
 }  // namespace
 
-std::vector<std::string> find_content_problems(const std::string& assets_dir) {
+std::vector<std::string> find_content_problems(const std::string& assets_dir, const SceneTexts& instead) {
     std::vector<std::string> problems;
     std::string error;
     auto settings = read_build_settings(assets_dir + "/settings.json", error);
@@ -92,16 +92,32 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir) {
 
     std::string scenes = scenes_dir(assets_dir);
     auto names = json_files(scenes);
+    std::vector<std::string> files;
+    for (auto& name : names) files.push_back(scenes + "/" + name + ".json");
+    auto same_file = [](const std::string& a, const std::string& b) {
+        std::error_code ec;
+        return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+    };
+    auto text_instead = [&](const std::string& file) -> const std::string* {
+        for (const auto& [other, text] : instead)
+            if (same_file(file, other)) return &text;
+        return nullptr;
+    };
+    for (const auto& [file, text] : instead)
+        if (std::none_of(files.begin(), files.end(), [&, f = file](const std::string& x) { return same_file(x, f); }))
+            files.push_back(file);
     // Scenes that can be launched on their own carry a copy of the mission data; the first one loaded
     // stays live for the whole run, so every copy must say the same.
     std::string missions_file;
     std::vector<game::Mission> missions;
-    for (auto& name : names) {
-        const std::string file = scenes + "/" + name + ".json";
-        auto prepared = eng::prepare_scene_file(engine, file, problems);
+    for (const std::string& file : files) {
+        const std::string* text = text_instead(file);
+        auto prepared = text ? eng::prepare_scene(engine, file, *text, problems) : eng::prepare_scene_file(engine, file, problems);
         if (!prepared) continue;
-        auto navigation = eng::nav_bake_problems(engine, file);
-        problems.insert(problems.end(), navigation.begin(), navigation.end());
+        if (!text) {
+            auto navigation = eng::nav_bake_problems(engine, file);
+            problems.insert(problems.end(), navigation.begin(), navigation.end());
+        }
         // Mistakes that only show once the scene's references are live: built into an engine of its own.
         eng::Engine built;
         eng::load_content(built, assets_dir);

@@ -36,15 +36,19 @@ Component* Engine::find_component(std::string_view kind_name) const {
 }
 
 Object* Engine::find_with_tag(std::string_view tag) const {
-    for (Object* o : objects_)
-        if (o->tag() == tag && o->active_in_hierarchy() && !o->destroying()) return o;
+    auto it = internals_->tagged.find(tag);
+    if (it != internals_->tagged.end())
+        for (Object* o : it->second)
+            if (o->active_in_hierarchy() && !o->destroying()) return o;
     return nullptr;
 }
 
 std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (Object* o : objects_)
-        if (o->tag() == tag && o->active_in_hierarchy() && !o->destroying()) out.push_back(o);
+    auto it = internals_->tagged.find(tag);
+    if (it != internals_->tagged.end())
+        for (Object* o : it->second)
+            if (o->active_in_hierarchy() && !o->destroying()) out.push_back(o);
     return out;
 }
 

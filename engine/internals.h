@@ -9,6 +9,7 @@
 #include <thread>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -86,6 +87,16 @@ struct Engine::Internals {
 
     std::vector<RoutineEntry> routines;
     bool routines_dirty = false;
+
+    // The engine's objects by tag, each list in the order of Engine::objects_ (creation order), so
+    // look-ups by tag walk only the objects that carry it.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tagged;
+    void add_tagged(Object& o);
+    void remove_tagged(Object& o);
 
     std::vector<Ref<Object>> destroy_queue;
     std::vector<Ref<Component>> component_destroy_queue;

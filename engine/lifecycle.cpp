@@ -49,12 +49,30 @@ void Engine::Internals::deactivate(Component& c) {
     stop_routines_of(&c);
 }
 
+void Engine::Internals::add_tagged(Object& o) {
+    auto it = tagged.find(o.tag());
+    if (it == tagged.end()) it = tagged.emplace(o.tag(), std::vector<Object*>{}).first;
+    auto& list = it->second;
+    const auto at = std::upper_bound(list.begin(), list.end(), &o,
+                                     [](const Object* a, const Object* b) { return a->order() < b->order(); });
+    list.insert(at, &o);
+}
+
+void Engine::Internals::remove_tagged(Object& o) {
+    auto it = tagged.find(o.tag());
+    if (it == tagged.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    if (list.empty()) tagged.erase(it);
+}
+
 Object* Engine::create_object(std::string name, Object* parent) {
     auto& in = *internals_;
     auto obj = std::make_unique<Object>(*this, std::move(name), in.next_order++);
     Object* raw = obj.get();
     in.owned.push_back(std::move(obj));
     objects_.push_back(raw);
+    in.add_tagged(*raw);
     if (parent && parent->alive() && !parent->destroying()) raw->set_parent(parent, false);
     if (in.build_depth > 0) in.build_objects.push_back(raw);
     return raw;
@@ -239,6 +257,8 @@ void Engine::flush_destroyed() {
             if (Object* o = ref.get()) destroy_tree(*o);
         if (!objs.empty()) {
             auto dead = [](Object* o) { return !o->alive(); };
+            for (Object* o : objects_)
+                if (dead(o)) in.remove_tagged(*o);
             objects_.erase(std::remove_if(objects_.begin(), objects_.end(), dead), objects_.end());
             auto it = std::stable_partition(in.owned.begin(), in.owned.end(), [](auto& o) { return o->alive(); });
             // Children are owned by the engine, not by their parent, so clear links before the objects go.

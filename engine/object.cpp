@@ -16,6 +16,19 @@ Object::~Object() {
     components_.clear();
 }
 
+void Object::set_tag(std::string t) {
+    if (t == tag_) return;
+    // Order 0: a stand-in built off the main thread for a background load, which the engine does not list.
+    if (order_ == 0 || !alive()) {
+        tag_ = std::move(t);
+        return;
+    }
+    auto& in = EngineAccess::internals(*engine_);
+    in.remove_tagged(*this);
+    tag_ = std::move(t);
+    in.add_tagged(*this);
+}
+
 void Object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         engine_->log().warn("Object", path(), "layer " + std::to_string(layer) + " is outside 0..31; ignored");

@@ -57,13 +57,16 @@ void ImpactEffects::sound(const eng::RayHit& hit, bool flesh) {
     if (clip) eng::play_clip_at_point(engine(), clip, hit.point, sound_volume, 1, 1, 2, 120);
 }
 
-void bullet_impact(eng::Engine& engine, const eng::RayHit& hit) {
+void bullet_impact(eng::Engine& engine, const eng::RayHit& hit, eng::Ref<ImpactEffects>* effects) {
     // Copy what the alert might invalidate: receivers may remove objects.
     const eng::RayHit at = hit;
     alert_receivers(engine, at.point, impact_alert_radius);
     eng::Ref<eng::Object> still(at.object);
     if (!still) return;
-    if (auto* effects = engine.find_component<ImpactEffects>()) effects->show(at);
+    eng::Ref<ImpactEffects> found;
+    eng::Ref<ImpactEffects>& held = effects ? *effects : found;
+    if (!held) held = engine.find_component<ImpactEffects>();
+    if (ImpactEffects* shown = held.get()) shown->show(at);
 }
 
 }  // namespace fps

@@ -42,7 +42,8 @@ private:
 // Impacts whose collider is tagged so, or lies on the layer named npc_layer_name, are flesh.
 bool is_flesh(const eng::Object& hit_object);
 
-// One bullet impact: the alert, then the effect.
-void bullet_impact(eng::Engine& engine, const eng::RayHit& hit);
+// One bullet impact: the alert, then the effect. A shooter passes effects to hold the scene's
+// ImpactEffects between its shots instead of looking it up at each one.
+void bullet_impact(eng::Engine& engine, const eng::RayHit& hit, eng::Ref<ImpactEffects>* effects = nullptr);
 
 }  // namespace fps

@@ -36,6 +36,7 @@ void PlayerBody::describe(eng::TypeBuilder<PlayerBody>& t) {
     t.state("item", &PlayerBody::item_);
     t.state("attacker_position", &PlayerBody::attacker_position_);
     t.state("hit_direction_until", &PlayerBody::hit_direction_until_);
+    t.state("status_listener", &PlayerBody::status_listener_);
 }
 
 void PlayerBody::on_created() {
@@ -64,7 +65,8 @@ void PlayerBody::apply_damage(float damage, eng::Object* attacker, bool) {
         damage_taken_ += damage;
     }
     if (voice && pain_sound && hit_points_value >= 1) voice->play_one_shot(pain_sound);
-    if (auto* listener = engine().find_component<PlayerStatusListener>()) listener->setPlayerHealth(hit_points_value);
+    if (!status_listener_) status_listener_ = engine().find_component<PlayerStatusListener>();
+    if (PlayerStatusListener* listener = status_listener_.get()) listener->setPlayerHealth(hit_points_value);
     if (hit_points_value < 1) die();
 }
 

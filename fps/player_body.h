@@ -64,6 +64,8 @@ private:
     eng::Ref<UsableItem> item_;
     eng::Vec3 attacker_position_;
     double hit_direction_until_ = 0;
+    // Told of every hit; found at the first one and held while it lives.
+    eng::Ref<PlayerStatusListener> status_listener_;
 };
 
 }  // namespace fps

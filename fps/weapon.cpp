@@ -31,6 +31,7 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.field("zoom_field_of_view", &Weapon::zoom_field_of_view);
     t.field("scope", &Weapon::scope);
     t.state("inventory", &Weapon::inventory_);
+    t.state("impact_effects", &Weapon::impact_effects_);
     t.state("next_attack", &Weapon::next_attack_);
     t.state("trigger_released", &Weapon::trigger_released_);
     t.state("reloading", &Weapon::reloading_);
@@ -110,7 +111,7 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     if (!hit) return;
     const bool hurt = deliver_hit(*hit->collider, Hit{amount, direction, hit->point, attacker, melee});
     if (hurt) ++hits_;
-    if (!melee) bullet_impact(engine(), *hit);
+    if (!melee) bullet_impact(engine(), *hit, &impact_effects_);
     if (hurt && inventory_) inventory_->show_hit_marker();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fps/impact_effects.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/engine.h"
@@ -67,6 +68,7 @@ private:
     void fire_ray(float distance, float amount, bool melee, eng::Object* attacker);
 
     eng::Ref<WeaponInventory> inventory_;
+    eng::Ref<ImpactEffects> impact_effects_;  // found at the first impact and held
     double next_attack_ = 0;
     bool trigger_released_ = true;
     bool reloading_ = false;

@@ -190,6 +190,11 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     std::string font_error;
     f->font_ = load_font(options.font_path, 48, font_error);
     if (!font_error.empty()) f->warn(font_error);
+    std::string small_font_error;  // said once above
+    f->small_font_ = load_font(options.font_path, 16, small_font_error);
+    InspectorOptions inspector = options.inspector;
+    if (inspector.scenes_dir.empty()) inspector.scenes_dir = options.assets_dir + "/scenes";
+    f->inspector_ = std::make_unique<Inspector>(std::move(inspector));
 
     auto warn = [raw = f.get()](const std::string& m) { raw->warn(m); };
     f->pictures_ = std::make_unique<Pictures>(options.assets_dir + "/pictures", warn);
@@ -253,6 +258,12 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
     if (seconds < 0) seconds = static_cast<float>(std::min(measured, 0.1));
 
     bool open = true;
+    // While the inspector is shown Dear ImGui hears every event, and the inspector takes those meant for it.
+    auto inspector_takes = [&](const SDL_Event& event) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        const ImGuiIO& io = ImGui::GetIO();
+        return inspector_->handle(engine, event, io.WantCaptureMouse, io.WantCaptureKeyboard);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
@@ -277,6 +288,12 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
             }
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
             screenshot_requested_ = true;
+        } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
+            if (!e.key.repeat) inspector_->set_shown(!inspector_->shown());
+        } else if (e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
+            // the inspector's key, not the game's
+        } else if (inspector_->shown() && inspector_takes(e)) {
+            // typed into or clicked on its windows, or a pick
         } else if (const bool was_up = controls_->visible(); controls_->handle(e)) {
             // The overlay coming up lifts what was held, so nothing fires behind it.
             if (!was_up && controls_->visible()) input_->release_all(engine);
@@ -285,7 +302,19 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         }
     }
     input_->publish(engine, seconds);
-    engine.advance(seconds);
+    if (!inspector_->shown()) {
+        engine.advance(seconds);
+    } else {
+        // Measured only while the inspector shows it.
+        const std::uint64_t before = SDL_GetPerformanceCounter();
+        if (!inspector_->holding()) engine.advance(seconds);
+        else if (inspector_->take_step()) engine.advance(1.0f / 60);
+        stats_.engine_seconds = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+        stats_.frame_seconds = measured;
+        stats_.voices = mixer_->voices();
+        inspector_->add_lines(engine);
+    }
     const bool overlay_was_up = controls_->visible();
     controls_->update(engine);
     if (!overlay_was_up && controls_->visible()) input_->release_all(engine);
@@ -322,7 +351,7 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
     return open && !engine.device().quit_requested();
 }
 
-void Frontend::draw(const eng::Engine& engine) {
+void Frontend::draw(eng::Engine& engine) {
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     ViewShake shake;
@@ -339,6 +368,13 @@ void Frontend::draw(const eng::Engine& engine) {
     draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
                  [this](const eng::Component& w) { return input_->pressed(w); });
     controls_->draw(engine, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList());
+    if (inspector_->shown()) {
+        stats_.draw_calls = draw_calls_;
+        stats_.ui_draw_calls = ui_draw_calls_;
+        stats_.instances = instances_;
+        inspector_->draw(engine, world, canvas_.window_width, canvas_.window_height, stats_,
+                         static_cast<ImFont*>(small_font_));
+    }
     ImGui::Render();
     ImDrawData* ui = ImGui::GetDrawData();
     ui_draw_calls_ = 0;

@@ -1,7 +1,12 @@
 // Reading what the game shows: an object (whether it exists, its activity, pose, tag and layer, and
-// what its widgets show) and any declared field of a component, written as scene files spell it.
+// what its widgets show), any declared field of a component, written as scene files spell it, the
+// engine's counters and a navigation agent's path. Reading changes nothing in the game.
 #include "app/driver/context.h"
 #include "platform/engine/animation.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/look.h"
+#include "platform/engine/navigation.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/component_type.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/ui.h"
@@ -126,11 +131,61 @@ eng::Value field(const Request& r, Context& ctx) {
     return f->write(*c, &paths);
 }
 
+// What the engine holds and runs now. Physics counts only once the scene has used physics.
+eng::Value counters(const Request&, Context& ctx) {
+    const eng::Engine& e = ctx.engine();
+    std::int64_t active = 0, components = 0;
+    for (const eng::Object* o : e.objects()) {
+        components += static_cast<std::int64_t>(o->components().size());
+        if (o->active_in_hierarchy()) ++active;
+    }
+    std::int64_t looks = 0, agents = 0, sounds = 0;
+    for (const eng::Object* o : e.objects()) {
+        if (!o->active_in_hierarchy() || o->destroying()) continue;
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (dynamic_cast<const eng::Look*>(c.get())) ++looks;
+            else if (dynamic_cast<const eng::NavAgent*>(c.get())) ++agents;
+            else if (auto* s = dynamic_cast<const eng::AudioSource*>(c.get()); s && s->is_playing()) ++sounds;
+        }
+    }
+    const eng::Physics* physics = e.system<eng::Physics>();
+    return eng::Value::Map{{"objects", static_cast<std::int64_t>(e.objects().size())},
+                           {"active_objects", active},
+                           {"components", components},
+                           {"looks", looks},
+                           {"colliders", static_cast<std::int64_t>(physics ? physics->collider_count() : 0)},
+                           {"bodies", static_cast<std::int64_t>(physics ? physics->body_count() : 0)},
+                           {"nav_agents", agents},
+                           {"sounds_playing", sounds}};
+}
+
+eng::Value agent(const Request& r, Context& ctx) {
+    eng::Object& o = object_at(ctx, r);
+    const auto* a = o.get_component<eng::NavAgent>();
+    if (!a) throw CommandError("object \"" + o.path() + "\" has no NavAgent (it has: " + kind_names(o) + ")");
+    eng::Value::Array corners;
+    for (eng::Vec3 p : a->path_corners()) corners.push_back(written(p));
+    return eng::Value::Map{{"enabled", a->is_active_and_enabled()},
+                           {"on_mesh", a->on_mesh()},
+                           {"has_path", a->has_path()},
+                           {"path_pending", a->path_pending()},
+                           {"stopped", a->stopped()},
+                           {"destination", written(a->destination())},
+                           {"remaining_distance", a->remaining_distance()},
+                           {"path", std::move(corners)},
+                           {"speed", a->speed()},
+                           {"velocity", written(a->velocity())},
+                           {"desired_velocity", written(a->desired_velocity())}};
+}
+
 }  // namespace
 
 void add_read_commands(CommandTable& table) {
     table.push_back({"read", {"path"}, read});
     table.push_back({"field", {"path", "component", "field"}, field});
+    table.push_back({"counters", {}, counters});
+    table.push_back({"agent", {"path"}, agent});
 }
 
 }  // namespace app::driver

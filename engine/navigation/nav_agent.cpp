@@ -127,6 +127,10 @@ Vec3 NavAgent::desired_velocity() const {
     return ag && !stopped_ && nav_state_->wants_destination ? from_dt(ag->dvel) : Vec3::zero();
 }
 
+std::vector<Vec3> NavAgent::path_corners() const {
+    return nav_state_->registered ? nav(*this).path_corners(*this) : std::vector<Vec3>{};
+}
+
 float NavAgent::remaining_distance() const {
     return nav_state_->registered ? nav(*this).remaining_distance(*this) : 0.0f;
 }

@@ -29,15 +29,24 @@ bool pending(const dtCrowdAgent& ag) {
            ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-float straight_length(const dtNavMeshQuery& q, Vec3 start, Vec3 end, const dtPolyRef* path, int count) {
+// The corners of the straight path from start to end along the polygons of path; empty when it fails.
+std::vector<Vec3> straight_path(const dtNavMeshQuery& q, Vec3 start, Vec3 end, const dtPolyRef* path, int count) {
     float points[max_path_polys * 3];
     int n = 0;
     const auto s = to_dt(start), e = to_dt(end);
     if (count <= 0 ||
         dtStatusFailed(q.findStraightPath(s.data(), e.data(), path, count, points, nullptr, nullptr, &n, max_path_polys)))
-        return 0;
+        return {};
+    std::vector<Vec3> corners;
+    corners.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) corners.push_back(from_dt(&points[i * 3]));
+    return corners;
+}
+
+float straight_length(const dtNavMeshQuery& q, Vec3 start, Vec3 end, const dtPolyRef* path, int count) {
+    const std::vector<Vec3> corners = straight_path(q, start, end, path, count);
     float d = 0;
-    for (int i = 1; i < n; ++i) d += distance(from_dt(&points[(i - 1) * 3]), from_dt(&points[i * 3]));
+    for (std::size_t i = 1; i < corners.size(); ++i) d += distance(corners[i - 1], corners[i]);
     return d;
 }
 
@@ -169,6 +178,27 @@ bool Navigation::Impl::set_destination(NavAgent& a, Vec3 target) {
     rt.remaining_valid = false;
     rt.corners_fresh = false;
     return true;
+}
+
+std::vector<Vec3> Navigation::Impl::path_corners(const NavAgent& a) const {
+    const dtCrowdAgent* ag = crowd_agent(a);
+    if (!ag || !a.nav_state().wants_destination || ag->state != DT_CROWDAGENT_STATE_WALKING) return {};
+    const Vec3 pos = from_dt(ag->npos);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
+        return straight_path(*query, pos, from_dt(ag->corridor.getTarget()), ag->corridor.getPath(),
+                             ag->corridor.getPathCount());
+    if (!pending(*ag)) return {};
+    // Still being planned by the crowd: the path it will take.
+    dtPolyRef path[max_path_polys];
+    int n = 0;
+    const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
+    if (dtStatusFailed(query->findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, filter, path,
+                                       &n, max_path_polys)) ||
+        n <= 0)
+        return {};
+    float end[3] = {ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
+    if (path[n - 1] != ag->targetRef) query->closestPointOnPoly(path[n - 1], ag->targetPos, end, nullptr);
+    return straight_path(*query, pos, from_dt(end), path, n);
 }
 
 float Navigation::Impl::remaining_distance(const NavAgent& a) const {

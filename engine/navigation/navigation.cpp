@@ -239,6 +239,32 @@ int Navigation::polygon_count() {
     return impl_->polygons;
 }
 
+std::vector<NavTriangle> Navigation::mesh_triangles() {
+    impl_->ensure_ready();
+    std::vector<NavTriangle> out;
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (!mesh) return out;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            // The detail mesh carries the heights agents walk at; its first vertices are the polygon's.
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            auto vertex = [&](unsigned char k) {
+                return from_dt(k < poly.vertCount ? &tile->verts[poly.verts[k] * 3]
+                                                  : &tile->detailVerts[(detail.vertBase + k - poly.vertCount) * 3]);
+            };
+            for (int t = 0; t < detail.triCount; ++t) {
+                const unsigned char* tri = &tile->detailTris[(detail.triBase + static_cast<unsigned>(t)) * 4];
+                out.push_back({vertex(tri[0]), vertex(tri[1]), vertex(tri[2]), poly.getArea()});
+            }
+        }
+    }
+    return out;
+}
+
 const NavBuildSettings& Navigation::build_settings() const { return impl_->settings; }
 
 bool Navigation::set_build_settings(const NavBuildSettings& s) {

@@ -124,6 +124,7 @@ struct Navigation::Impl {
     void nearest_reachable(dtPolyRef from, Vec3 target, const dtQueryFilter* filter, dtPolyRef& ref, Vec3& point) const;
     void settle_partial_path(NavAgent& a);
     float remaining_distance(const NavAgent& a) const;
+    std::vector<Vec3> path_corners(const NavAgent& a) const;
 
 };
 

@@ -54,6 +54,9 @@ void Physics::set_gravity(Vec3 g) {
 
 void Physics::sync_transforms() { world_->sync(); }
 
+std::size_t Physics::collider_count() const { return world_->colliders.size(); }
+std::size_t Physics::body_count() const { return world_->bodies.size(); }
+
 void Physics::physics_step(float step) { world_->step(step); }
 void Physics::after_physics_step() { world_->contacts.deliver(*world_); }
 void Physics::component_destroyed(Component& c) { world_->forget(c); }

@@ -12,10 +12,6 @@ namespace kits {
 
 class RecordingIndicator : public OffscreenIndicator {
 public:
-    struct Target {
-        eng::Ref<eng::Object> object;
-        int kind = 0;
-    };
     struct Event {
         bool added = false;  // false: removed
         std::string object;  // path of the target at the time
@@ -25,8 +21,7 @@ public:
     void add_target(eng::Object& target, int kind) override;
     void remove_target(eng::Object& target) override;
 
-    // The live targets, in the order they were first registered.
-    std::vector<Target> targets() const;
+    std::vector<Target> targets() const override;
     // The kind target is registered with, or -1.
     int kind_of(const eng::Object& target) const;
     // Every add and every remove that found its target (the newest max_kept).

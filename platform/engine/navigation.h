@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -27,6 +28,12 @@ struct NavAgentState;
 
 constexpr std::uint32_t all_nav_areas = 0xFFFFFFFFu;
 constexpr int max_nav_area = 31;
+
+// One triangle of the navigation mesh, with the area of its polygon.
+struct NavTriangle {
+    Vec3 a, b, c;
+    int area = 0;
+};
 
 // Result of a nearest-point query. When nothing is found, position is the point asked about.
 struct NavHit {
@@ -82,6 +89,8 @@ public:
     // The mesh is built and has at least one polygon (building it first if it is out of date).
     bool has_mesh();
     int polygon_count();
+    // The mesh as triangles, heights as walked (building it first if it is out of date), for drawing.
+    std::vector<NavTriangle> mesh_triangles();
 
     const NavBuildSettings& build_settings() const;
     // Values that are not finite and positive (max_slope: 0 to 90) are logged and nothing changes.
@@ -164,6 +173,9 @@ public:
     Vec3 desired_velocity() const;
     // Length of the rest of the path (not the straight line); 0 without a destination.
     float remaining_distance() const;
+    // The rest of the path as its corners, from where the agent stands to its destination; empty
+    // without a destination. For tools: it is worked out at each call.
+    std::vector<Vec3> path_corners() const;
     bool has_path() const;
     // Only while the crowd re-plans on its own over a few frames (a path too long to plan at once).
     bool path_pending() const;

@@ -31,7 +31,7 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool compare_tag(std::string_view t) const { return tag_ == t; }
     // Physics layer 0 to 31; other values are logged and ignored.
     int layer() const { return layer_; }

@@ -69,6 +69,11 @@ public:
     // Takes in moved objects and changed fields now.
     void sync_transforms();
 
+    // What the world holds, for tools: colliders taking part, and bodies (each RigidBody moving the
+    // colliders of its object).
+    std::size_t collider_count() const;
+    std::size_t body_count() const;
+
     // --- System
     void physics_step(float step) override;
     void after_physics_step() override;

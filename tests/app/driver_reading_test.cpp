@@ -3,6 +3,9 @@
 #include "tests/app/driver_fixture.h"
 
 #include "platform/engine/audio.h"
+#include "platform/engine/look.h"
+#include "platform/engine/navigation.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 
 namespace driver_test {
@@ -114,6 +117,52 @@ TEST_F(DriverTest, TheAdFacadesStaticRequestsAreCallsAndChartboostSaysItsLocatio
     session->ads().chartboost().cache_interstitial("Default");
     result(R"({"cmd": "step", "real_seconds": 2})");
     result(R"({"cmd": "ads", "network": "chartboost", "expect": {"location": "Default", "cached": ["Default"]}})");
+}
+
+TEST_F(DriverTest, CountersAndAnAgentsPathAreWhatTheEngineHoldsAndReadingMovesNothing) {
+    eng::Engine& e = engine();
+    const eng::Value before = result(R"({"cmd": "counters"})");
+    eng::Object* ground = e.create_object("Ground");
+    ground->add_component<eng::NavSurface>()->size = {40, 1, 40};
+    ground->add_component<eng::BoxCollider>()->size = {40, 1, 40};
+    eng::Object* wall = e.create_object("Wall");
+    wall->set_position({0, 1, 5});
+    wall->add_component<eng::NavObstacle>()->size = {10, 2, 1};
+    wall->add_component<eng::Look>();
+    eng::Object* crate = e.create_object("Crate");
+    crate->set_position({8, 3, -8});
+    crate->add_component<eng::BoxCollider>();
+    crate->add_component<eng::RigidBody>();
+    eng::Object* walker = e.create_object("Walker");
+    walker->set_position({0, 0.5f, 0});
+    auto* agent = walker->add_component<eng::NavAgent>();
+    e.create_object("Off")->set_active(false);
+    result(R"({"cmd": "step", "frames": 2})");
+    ASSERT_TRUE(agent->on_mesh());
+    ASSERT_TRUE(agent->set_destination({0, 0.5f, 10}));  // behind the wall: the path goes round it
+
+    // The start-up scene's own objects, and those made here.
+    const eng::Value after = result(R"({"cmd": "counters"})");
+    const std::pair<const char*, int> added[] = {{"objects", 5}, {"active_objects", 4}, {"components", 7}, {"looks", 1},
+                                                 {"colliders", 2}, {"bodies", 1}, {"nav_agents", 1}, {"sounds_playing", 0}};
+    for (const auto& [key, count] : added)
+        EXPECT_EQ(after.find(key)->as_int() - before.find(key)->as_int(), count) << key;
+    const eng::Value first = result(R"({"cmd": "agent", "path": "Walker", "expect": {"on_mesh": true, "has_path": true,
+               "stopped": false}})");
+    EXPECT_EQ(result(R"({"cmd": "agent", "path": "Walker"})"), first) << "reading twice reads the same";
+    const auto& corners = first.find("path")->as_array();
+    ASSERT_GE(corners.size(), 3u) << "round the wall: at least one corner between start and end";
+    float length = 0;
+    auto point = [](const eng::Value& v) {
+        const auto& a = v.as_array();
+        return eng::Vec3{static_cast<float>(a[0].as_double()), static_cast<float>(a[1].as_double()),
+                         static_cast<float>(a[2].as_double())};
+    };
+    for (std::size_t i = 1; i < corners.size(); ++i) length += eng::distance(point(corners[i - 1]), point(corners[i]));
+    EXPECT_NEAR(length, first.find("remaining_distance")->as_double(), 0.05);
+    EXPECT_NEAR(eng::distance(point(corners.back()), agent->destination()), 0, 0.01);
+    EXPECT_GT(std::fabs(point(corners[1]).x), 4.5f) << "a corner at the wall's end";
+    EXPECT_NE(error_of(R"({"cmd": "agent", "path": "Wall"})").find("has no NavAgent"), std::string::npos);
 }
 
 }  // namespace

@@ -75,6 +75,26 @@ TEST_F(Objects, LookUpsSeeActiveObjectsInLoadOrder) {
     EXPECT_EQ(panel->child(0)->path(), "dup/Panel/Home");
 }
 
+// Tags set out of creation order, changed, or on objects destroyed: the look-ups still answer in
+// creation order and only with live objects that carry the tag now.
+TEST_F(Objects, TagLookUpsFollowRetaggingAndDestruction) {
+    Object* a = engine.create_object("a");
+    Object* b = engine.create_object("b");
+    Object* c = engine.create_object("c");
+    c->set_tag("enemy_soldier");
+    a->set_tag("enemy_soldier");
+    EXPECT_EQ(engine.find_all_with_tag("enemy_soldier"), (std::vector<Object*>{a, c}));
+    EXPECT_EQ(engine.find_with_tag("enemy_soldier"), a);
+    a->set_tag("civilian");
+    EXPECT_EQ(engine.find_all_with_tag("enemy_soldier"), std::vector<Object*>{c});
+    EXPECT_EQ(engine.find_with_tag("civilian"), a);
+    engine.destroy(c);
+    engine.advance(0);
+    EXPECT_TRUE(engine.find_all_with_tag("enemy_soldier").empty());
+    b->set_tag("enemy_soldier");
+    EXPECT_EQ(engine.find_with_tag("enemy_soldier"), b);
+}
+
 struct Health : eng::Component {
     int hp = 100;
 };
