@@ -76,9 +76,11 @@ Capture read_back(int width, int height) {
 // stop: only the drivers that show a window are tried, unless SDL_VIDEODRIVER asks for one. Wayland is
 // tried only where a session may have one (its library complains aloud elsewhere).
 void use_display_drivers_only() {
+#ifndef __EMSCRIPTEN__  // the page's canvas is the browser build's one display
     if (std::getenv("SDL_VIDEODRIVER")) return;
     const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+#endif
 }
 
 // Xlib ends the process when the X server goes away, through exit(), whose handlers then wait on the
@@ -106,10 +108,12 @@ void end_when_the_display_goes() {
 extern "C" void alsa_says(const char*, int, const char*, int, const char*, ...) {}
 
 void quiet_alsa() {
+#ifndef __EMSCRIPTEN__  // the browser build has no libraries to load (dlopen would end the page)
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsa_says);
+#endif
 }
 
 std::string timestamp_name() {

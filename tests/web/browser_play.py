@@ -4,8 +4,6 @@ on 127.0.0.1 as a phone's fingers would: touches play from the main menu into le
 selection's first level), and after a page reload the saved progress is still there.
 
     tests/web/browser_play.py SITE           (SITE: the folder tools/web --build-only made)
-    tests/web/browser_play.py SITE --bench   the busiest level's frame rate at 1280 x 720, and the whole
-                                             mission autoplayed in the page, for the benchmark notes
 
 Runs Debian's python3 (python3-websocket) and chromium. Everything listens on the loopback address only.
 """
@@ -170,7 +168,7 @@ def start_chromium(profile):
 def saved_progress(page, workdir):
     """The store's files as the page sees them, read into a SQLite of our own: {key: value}."""
     files = page.evaluate("""(() => {
-        const folder = '/saves/Mission Shooter';
+        const folder = '/saves/Mission_Shooter';  // the product's name as a folder name
         const out = {};
         let names = [];
         try { names = FS.readdir(folder); } catch (e) { return out; }
@@ -204,15 +202,22 @@ def play(site, workdir):
         url = f"http://127.0.0.1:{port}/index.html"
         page.call("Page.navigate", {"url": url})
         page.wait_for_line(r'scene "MainMenu" loaded', 120)
-        page.pump(1.5)  # the menu fades in
         if page.evaluate("crossOriginIsolated") is not True:
             raise Failure("the page is not isolated across origins: its threads cannot start")
 
+        # The menus fade in, slowly on a busy machine: a finger that came too early tries again.
         mark = len(page.console)
-        page.touch(*button_centre("MainMenu", "Canvas/MainMenu/Levels"))
-        page.pump(1.0)
-        page.touch(*button_centre("MainMenu", "Canvas/LevelSelection/LevelParent/Level1"))
-        page.wait_for_line(r'scene "Loading 1" loaded', 30, mark)
+        for attempt in range(3):
+            page.pump(3.0)
+            page.touch(*button_centre("MainMenu", "Canvas/MainMenu/Levels"))
+            page.pump(3.0)
+            page.touch(*button_centre("MainMenu", "Canvas/LevelSelection/LevelParent/Level1"))
+            try:
+                page.wait_for_line(r'scene "Loading 1" loaded', 10, mark)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
         page.wait_for_line(r'scene "RuinsGame" loaded', 120, mark)
         page.pump(3.0)  # the level starts; its first writes are committed and saved to the browser's storage
         before = saved_progress(page, workdir)
