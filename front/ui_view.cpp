@@ -1,13 +1,15 @@
 #include "front/ui_view.h"
 
 #include <imgui.h>
-#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <optional>
 #include <vector>
+
+#include "front/font_check.h"
+#include "platform/engine/json.h"
 
 #include "platform/ad_overlay.h"
 #include "platform/engine/assets.h"
@@ -18,19 +20,23 @@ namespace front {
 
 ImFont* load_font(const std::string& path, float pixel_size, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
-    if (!in.is_open() && bytes.empty()) {
-        error = "front: font " + path + " cannot be read; using the built-in font";
-    } else if (offset < 0 || !stbtt_InitFont(&info, bytes.data(), offset) ||
-               stbtt_FindGlyphIndex(&info, 'A') == 0) {
-        error = "front: " + path + " is not a usable TrueType font; using the built-in font";
+    // Read once, checked, and handed to ImGui as read: the file is never read again unchecked.
+    std::string read_error;
+    const std::optional<std::string> bytes = eng::read_text_file(path, read_error);
+    const ImWchar* ranges = io.Fonts->GetGlyphRangesDefault();  // the characters the atlas draws
+    CodePointRanges drawn;
+    for (const ImWchar* r = ranges; r[0]; r += 2) drawn.emplace_back(r[0], r[1]);
+    if (!bytes) {
+        error = "front: font " + path + " cannot be read (it " + read_error + "); using the built-in font";
+    } else if (const std::string problem = font_problem(*bytes, drawn); !problem.empty()) {
+        error = "front: " + path + " is not a usable TrueType font (" + problem + "); using the built-in font";
     } else {
         ImFontConfig config;
         config.OversampleH = 1;
-        if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), pixel_size, &config)) return f;
+        void* data = ImGui::MemAlloc(bytes->size());  // the atlas owns it from here
+        std::memcpy(data, bytes->data(), bytes->size());
+        if (ImFont* f = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(bytes->size()), pixel_size, &config, ranges))
+            return f;
         error = "front: font " + path + " cannot be loaded; using the built-in font";
     }
     return io.Fonts->AddFontDefault();

@@ -22,7 +22,7 @@ tests/game     tests game fps kits engine platform
 tests/app      tests app front game fps kits engine platform
 tests/front    tests app front game fps kits engine platform
 bench          bench tests app front game fps kits engine platform
-fuzz           fuzz tests kits engine platform
+fuzz           fuzz tests front kits engine platform
 cmake          cmake
 '
 # Library headers: the implementation folders wrap them; the interfaces and the game never see them.
