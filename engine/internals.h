@@ -2,6 +2,7 @@
 // The engine's bookkeeping behind Engine: object storage, the frame and physics lists, pending starts,
 // delayed calls, routines and destructions.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <condition_variable>
@@ -130,6 +131,8 @@ struct Engine::Internals {
     void compact_kinds();
 
     std::vector<Ref<Object>> destroy_queue;
+    // Creation order of the oldest object destroyed since the engine's lists last let the dead go.
+    std::uint64_t first_dead_order = std::numeric_limits<std::uint64_t>::max();
     std::vector<Ref<Component>> component_destroy_queue;
 
     int build_depth = 0;
