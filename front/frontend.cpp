@@ -23,6 +23,7 @@
 #include "front/renderer.h"
 #include "front/ui_view.h"
 #include "front/world_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/look.h"
 #include "platform/engine/whole_file.h"
 
@@ -291,6 +292,11 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         stats_.frame_seconds = measured;
         stats_.voices = mixer_->voices();
         inspector_->add_lines(engine);
+    }
+    // Told on the standard error, as the screenshots are: window tests wait for these lines.
+    if (const bool ad = kits::ad_overlay_showing(engine); ad != ad_up_) {
+        ad_up_ = ad;
+        std::cerr << (ad ? "front: full-screen advertisement up\n" : "front: full-screen advertisement closed\n");
     }
     const bool overlay_was_up = controls_->visible();
     controls_->update(engine);

@@ -126,6 +126,7 @@ private:
     std::size_t triangles_ = 0;
     bool screenshot_requested_ = false;
     bool focused_ = false;
+    bool ad_up_ = false;
     std::vector<std::string> warnings_;
     std::string gl_description_;
 };
