@@ -29,6 +29,13 @@ xdotool                                           | bin:xdotool
 libtinygltf-dev libmeshoptimizer-dev              | h:tiny_gltf.h h:meshoptimizer.h
 python3 python3-numpy                             | bin:python3
 '
+# tools/deps.sh web: also the browser build's (tools/web and the browser tests): the compiler, the tools
+# that unpack Debian's sources of the libraries and make SQLite's amalgamation, and the browser.
+web_requirements='
+emscripten dpkg-dev tcl                           | bin:em++ bin:dpkg-source bin:tclsh
+chromium python3-websocket                        | bin:chromium
+'
+[ "${1:-}" = web ] && requirements+=$web_requirements
 
 log=build/logs/deps.log
 
