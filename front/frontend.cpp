@@ -18,6 +18,7 @@
 
 #include "front/controls_overlay.h"
 #include "front/gl.h"
+#include "front/hud.h"
 #include "front/pictures.h"
 #include "front/pointer.h"
 #include "front/renderer.h"
@@ -377,6 +378,7 @@ void Frontend::draw(eng::Engine& engine) {
     ImGui::NewFrame();
     draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
                  [this](const eng::Component& w) { return input_->pressed(w); });
+    draw_indicator_arrows(engine, *pictures_, canvas_, *ImGui::GetBackgroundDrawList());
     controls_->draw(engine, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList());
     if (inspector_->shown()) {
         stats_.draw_calls = draw_calls_;

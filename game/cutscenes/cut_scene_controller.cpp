@@ -39,8 +39,8 @@ void CutSceneController::describe(eng::TypeBuilder<CutSceneController>& t) {
     t.field("boost", &CutSceneController::boost);
     t.field("skip_flight_button", &CutSceneController::skip_flight_button);
     t.field("altitude_text", &CutSceneController::altitude_text);
-    t.state("openParachuteClick", &CutSceneController::openParachuteClick);
-    t.state("selectedLevel", &CutSceneController::selectedLevel);
+    t.runtime("openParachuteClick", &CutSceneController::openParachuteClick);
+    t.runtime("selectedLevel", &CutSceneController::selectedLevel);
     t.state("flight_skipped", &CutSceneController::flight_skipped_);
     t.state("faller", &CutSceneController::faller_);
     t.op("jumpNow", &CutSceneController::jumpNow);
