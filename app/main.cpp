@@ -5,6 +5,7 @@
 #include "app/driver/driver.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/tour.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     if (options->print_settings) return app::print_settings(*options);
     if (!options->drive.empty()) return app::driver::run_driven(*options);
+    if (!options->tour.empty()) return app::run_tour(*options);
     if (!options->headless) return app::run_desktop(*options);
     return app::run_headless(*options);
 }

@@ -150,6 +150,14 @@ void define_options(CLI::App& cli, Options& o) {
                      return o.screenshot = v, std::string();
                  })
         ->group(window);
+    value_option(cli, "--tour", "DIR",
+                 "play through every screen a player meets on a fresh store and save a picture of each into DIR, "
+                 "listed in DIR/tour.json with the buttons each shows, then exit",
+                 [&o](const std::string& v) {
+                     if (v.empty()) return std::string("needs a folder");
+                     return o.tour = v, std::string();
+                 })
+        ->group(window);
 
     const char* tools = "Tools";
     value_option(cli, "--drive", "FILE",
@@ -294,6 +302,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     if (!o.drive.empty() && o.autoplay) return error = "--drive and --autoplay do not go together: the script plays", std::nullopt;
     if (!o.screenshot.empty() && o.headless)
         return error = "--screenshot draws the window: it does not go with --headless, --drive or --check-content", std::nullopt;
+    if (!o.tour.empty() && (o.headless || o.autoplay || !o.screenshot.empty() || o.level || !o.scene.empty()))
+        return error = "--tour plays its own way through the window: it goes with none of --headless, --drive, "
+                       "--check-content, --autoplay, --level, --scene and --screenshot",
+               std::nullopt;
     if (!o.drive.empty() && o.check_content) return error = "--drive and --check-content do not go together", std::nullopt;
     if (!o.summary_json.empty() && !o.autoplay)
         return error = "--summary-json writes the autoplay's result: it needs --autoplay", std::nullopt;

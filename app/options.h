@@ -40,6 +40,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot;           // save the last frame's picture here (after --frames N, default 1) and exit
+    std::string tour;                 // save a picture of every screen a player meets into this folder and exit
 };
 
 // Parses the arguments (without the program name). On a bad option returns nothing and sets error to one

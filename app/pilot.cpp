@@ -1,7 +1,6 @@
 #include "app/pilot.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -18,6 +17,7 @@
 #include "game/shared/scene_table.h"
 #include "platform/ad_overlay.h"
 #include "platform/engine/json.h"
+#include "platform/engine/portable.h"
 #include "platform/engine/ui.h"
 
 namespace app {
@@ -45,7 +45,7 @@ struct Fingerprint {
             h *= 1099511628211ull;
         }
     }
-    void mix(float f) { mix(std::bit_cast<std::uint32_t>(f)); }
+    void mix(float f) { mix(eng::bit_cast<std::uint32_t>(f)); }
     void mix(eng::Vec3 v) { mix(v.x), mix(v.y), mix(v.z); }
 };
 constexpr std::uint64_t fingerprint_start = 14695981039346656037ull;

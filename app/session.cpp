@@ -9,6 +9,9 @@
 #include "app/check_content.h"
 #include "app/content.h"
 #include "app/pilot.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/prefs/browser/browser_storage.h"
+#endif
 #include "engine/prefs/open_prefs.h"
 #include "engine/prefs/store_location.h"
 #include "game/ads/ads_config.h"
@@ -19,7 +22,7 @@
 #include "game/shared/level_selection_flag.h"
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
-#include "kits/web/curl_web_access.h"
+#include "kits/web/web_client.h"
 
 namespace app {
 
@@ -114,6 +117,9 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.device().application_id = settings->application_id;
     std::string prefs_path = options.prefs_path.empty() ? eng::default_prefs_path(settings->product_name)
                                                         : options.prefs_path;
+#ifdef __EMSCRIPTEN__
+    eng::save_commits_to_browser_storage();
+#endif
     e.set_prefs(eng::open_prefs(prefs_path, [&e](const std::string& line) { e.log().error(line); }));
     game::combat_random::reseed(options.seed.value_or(game::combat_random::first_seed));
     if (options.level) open_levels_up_to(e.prefs(), *options.level);
@@ -122,7 +128,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     e.lockstep_background_loads = options.headless || !options.drive.empty();
     e.add_system(game_settings(*settings));
     if (services) services(e);
-    e.add_system(std::make_unique<kits::CurlWebAccess>(e));
+    e.add_system(std::make_unique<kits::WebClient>(e));
     // Headless runs keep what would have been spoken and which targets would have had arrows.
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());

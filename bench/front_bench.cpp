@@ -6,6 +6,8 @@
 // Counters: draw_calls (the world, batched: one call per primitive, picture and blending, or per model and
 // level of detail, in the shadow pass and the view), ui_draw_calls (Dear ImGui's, one per clip rect and
 // picture), instances per frame and triangles drawn in the view.
+// BM_LevelFramePlayedWithEveryHudElement is the busiest level played through the window's real input path
+// (three fingers as SDL touch events) with every HUD element shown.
 // BM_CrowdScene is the side-by-side scene: a 200 x 200 m ground, 100 boxes and 200 soldiers walking,
 // seen from its edge (arg 0: soldiers as shapes, a capsule and a head each; arg 1: as models), and from
 // above with all of them in view (arg 2, models). BM_LevelLoadToFirstFrame times a background load of
@@ -13,6 +15,7 @@
 // BM_LevelFrameInspector is the busiest level's frame with the inspector (F2) hidden (0), shown with
 // the guard picked (1), and shown with every debug view on (2): what the inspector costs a frame.
 //   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/desktop.h"
@@ -109,6 +112,73 @@ void BM_LevelFrameInspector(benchmark::State& state) {
     session.reset();
 }
 BENCHMARK(BM_LevelFrameInspector)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The busiest level as a person plays it: every enemy alerted, and each frame three fingers on the real
+// input path (SDL touch events through the window's pointer input): one holding the joystick forward, one
+// dragging the look pad, one holding Fire; every HUD element on (the hit marker, the hit direction, the
+// pick-up button, the grenade button and count, the blood flash, the off-screen arrows).
+void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
+    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    auto session = start_drawn(state, *window, "RuinsGame");
+    if (!session) return;
+    eng::Engine& e = session->engine();
+    e.prefs().set_int("ControlsShown", 1);
+    e.prefs().set_int("SelectedLevel", 8);
+    e.load_scene("RuinsGame");
+    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+    if (auto* close = e.find("Canvas/Objective/Close"))
+        if (auto* b = close->get_component<eng::Button>()) b->click();
+    for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
+    const front::Canvas canvas = window->canvas();
+    auto finger = [&](Uint32 type, SDL_FingerID id, eng::Vec2 canvas_point) {
+        const eng::Vec2 at = canvas.to_window(canvas_point);
+        SDL_Event ev{};
+        ev.tfinger.type = type;
+        ev.tfinger.touchId = 1;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = at.x / canvas.window_width;
+        ev.tfinger.y = at.y / canvas.window_height;
+        ev.tfinger.pressure = 1;
+        SDL_PushEvent(&ev);
+    };
+    finger(SDL_FINGERDOWN, 1, {260, 260});
+    finger(SDL_FINGERDOWN, 2, {1300, 700});
+    finger(SDL_FINGERDOWN, 3, {1710, 270});
+    int hud_elements = 0;
+    auto show_hud = [&] {
+        hud_elements = 0;
+        for (const char* path : {"Canvas/HUD/HitMarker", "Canvas/HUD/HitDirection", "Canvas/HUD/PickUp", "Canvas/HUD/Grenade",
+                                 "Canvas/Blood"})
+            if (eng::Object* o = e.find_including_inactive(path)) {
+                o->set_active(true);
+                ++hud_elements;
+            }
+    };
+    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    long long n = 0;
+    for (auto _ : state) {
+        // The fingers go on moving; the HUD's timed marks are kept on.
+        finger(SDL_FINGERMOTION, 1, {260, 400});
+        finger(SDL_FINGERMOTION, 2, {1300 + static_cast<float>(n % 40), 700});
+        show_hud();
+        window->frame(e, 1.0f / 60);
+        ++n;
+    }
+    finger(SDL_FINGERUP, 1, {260, 400});
+    finger(SDL_FINGERUP, 2, {1300, 700});
+    finger(SDL_FINGERUP, 3, {1710, 270});
+    window->frame(e, 1.0f / 60);
+    state.counters["draw_calls"] = window->draw_calls();
+    state.counters["ui_draw_calls"] = window->ui_draw_calls();
+    state.counters["hud_elements"] = hud_elements;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    session.reset();
+}
+BENCHMARK(BM_LevelFramePlayedWithEveryHudElement)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_MenuFrame(benchmark::State& state) {
     auto window = open_window(std::string(SHOOTER_ASSETS_DIR));

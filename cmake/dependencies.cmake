@@ -1,4 +1,8 @@
-# Debian 12 packages; tools/deps.sh installs them.
+# Debian 12 packages; tools/deps.sh installs them. The browser build has its own (tools/web).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web_dependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

@@ -1,7 +1,17 @@
 # Each layer is one static library made of every .cpp under its folder, so adding a file needs no
 # edit here. Headers live beside their sources; platform/ holds headers only.
+# A browser/ folder holds the browser build's own implementation of a platform layer; the desktop
+# implementations it replaces are listed below and left out of that build.
+set(SHOOTER_DESKTOP_ONLY kits/web/curl_web_access.cpp front/speech.cpp)
 function(shooter_library target folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(desktop ${SHOOTER_DESKTOP_ONLY})
+      list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/${desktop})
+    endforeach()
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/browser/")
+  endif()
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

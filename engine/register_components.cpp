@@ -1,5 +1,6 @@
 #include "engine/register_components.h"
 
+#include "engine/scene/asset_kinds.h"
 #include "platform/engine/activation.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
@@ -11,8 +12,10 @@
 
 namespace eng {
 
-// Each engine service adds its registration here.
+// Each engine service adds its registration here. The asset kinds come along, so that the fields that
+// name assets say which kind (a tool may ask before any content is loaded).
 void register_engine_components() {
+    register_engine_asset_kinds();
     register_animation_components();
     register_audio_components();
     register_look_components();

@@ -12,6 +12,20 @@ const FieldInfo* ComponentType::field(std::string_view n) const {
     return nullptr;
 }
 
+const StateInfo* ComponentType::runtime_field(std::string_view n) const {
+    for (auto& s : state)
+        if (s.runtime() && s.name == n) return &s;
+    return nullptr;
+}
+
+std::vector<ReadableField> ComponentType::readable_fields() const {
+    std::vector<ReadableField> out;
+    for (auto& f : fields) out.push_back({&f.name, f.type_name, &f.write, true});
+    for (auto& s : state)
+        if (s.runtime()) out.push_back({&s.name, s.type_name, &s.write, false});
+    return out;
+}
+
 const OperationInfo* ComponentType::operation(std::string_view n) const {
     for (auto& o : operations)
         if (o.name == n) return &o;
@@ -85,6 +99,14 @@ Object* resolve_arg_object(Component& c, const Value& v, std::string& error) {
 }
 
 void start_operation_routine(Component& c, Routine r) { c.start_routine(std::move(r)); }
+
+std::string kind_names_where(const std::function<bool(const Component&)>& is_one) {
+    // One throwaway instance of each kind: asked only when a tool or a message names a type.
+    std::string names;
+    for (auto& t : Registry::global().types())
+        if (t->create && is_one(*t->create())) names += (names.empty() ? "" : " or ") + t->name;
+    return names.empty() ? "component" : names;
+}
 
 }  // namespace detail
 }  // namespace eng

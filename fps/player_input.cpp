@@ -15,11 +15,11 @@ void PlayerInput::describe(eng::TypeBuilder<PlayerInput>& t) {
     t.field("dead_zone", &PlayerInput::dead_zone);
     t.field("body", &PlayerInput::body);
     t.field("bullet_time", &PlayerInput::bullet_time);
-    t.state("canSlowMotion", &PlayerInput::canSlowMotion);
-    t.state("slowMotionTime", &PlayerInput::slowMotionTime);
-    t.state("canFire", &PlayerInput::canFire);
-    t.state("canZoom", &PlayerInput::canZoom);
-    t.state("canjump", &PlayerInput::canjump);
+    t.runtime("canSlowMotion", &PlayerInput::canSlowMotion);
+    t.runtime("slowMotionTime", &PlayerInput::slowMotionTime);
+    t.runtime("canFire", &PlayerInput::canFire);
+    t.runtime("canZoom", &PlayerInput::canZoom);
+    t.runtime("canjump", &PlayerInput::canjump);
     t.state("move", &PlayerInput::move_);
     t.state("sprint_hold", &PlayerInput::sprint_hold_);
     t.state("fire_hold", &PlayerInput::fire_hold_);

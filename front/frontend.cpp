@@ -1,7 +1,6 @@
 #include "front/frontend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -18,11 +17,14 @@
 #include <iostream>
 
 #include "front/controls_overlay.h"
+#include "front/gl.h"
+#include "front/hud.h"
 #include "front/pictures.h"
 #include "front/pointer.h"
 #include "front/renderer.h"
 #include "front/ui_view.h"
 #include "front/world_view.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/look.h"
 #include "platform/engine/whole_file.h"
 
@@ -76,9 +78,11 @@ Capture read_back(int width, int height) {
 // stop: only the drivers that show a window are tried, unless SDL_VIDEODRIVER asks for one. Wayland is
 // tried only where a session may have one (its library complains aloud elsewhere).
 void use_display_drivers_only() {
+#ifndef __EMSCRIPTEN__  // the page's canvas is the browser build's one display
     if (std::getenv("SDL_VIDEODRIVER")) return;
     const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+#endif
 }
 
 // Xlib ends the process when the X server goes away, through exit(), whose handlers then wait on the
@@ -106,10 +110,12 @@ void end_when_the_display_goes() {
 extern "C" void alsa_says(const char*, int, const char*, int, const char*, ...) {}
 
 void quiet_alsa() {
+#ifndef __EMSCRIPTEN__  // the browser build has no libraries to load (dlopen would end the page)
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsa_says);
+#endif
 }
 
 std::string timestamp_name() {
@@ -139,9 +145,15 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
         }
         std::atexit(SDL_Quit);
     }
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -160,11 +172,13 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
                 "); the game needs OpenGL 3.3, or run with --headless";
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
     if (const int version = epoxy_gl_version(); version < 33) {
         error = "this display offers OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                 "; the game needs OpenGL 3.3, or run with --headless";
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     f->gl_description_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                          reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -174,7 +188,7 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    f->imgui_ready_ = ImGui_ImplSDL2_InitForOpenGL(f->window_, f->context_) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    f->imgui_ready_ = ImGui_ImplSDL2_InitForOpenGL(f->window_, f->context_) && ImGui_ImplOpenGL3_Init(gl_is_es() ? "#version 300 es" : "#version 330 core");
     if (!f->imgui_ready_) {
         error = "cannot start the interface drawing on this OpenGL";
         return nullptr;
@@ -193,7 +207,11 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     f->mixer_ = std::make_unique<Mixer>(options.assets_dir + "/clips", warn);
     quiet_alsa();
     if (std::string audio_error; !f->mixer_->open(audio_error)) f->warn(audio_error);
+#ifdef __EMSCRIPTEN__
+    f->voice_ = std::make_unique<BrowserVoice>();
+#else
     f->voice_ = std::make_unique<EspeakVoice>(*f->mixer_, warn);
+#endif
     f->controls_ = std::make_unique<ControlsOverlay>();
     f->input_ = std::make_unique<PointerInput>([raw = f.get()] {
         if (raw->hooks_.back) raw->hooks_.back();
@@ -229,7 +247,11 @@ void Frontend::warn(const std::string& message) {
 }
 
 void Frontend::install(eng::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    engine.add_system(std::make_unique<BrowserSpeech>(*voice_));
+#else
     engine.add_system(std::make_unique<DesktopSpeech>(*voice_, *mixer_));
+#endif
     engine.input().set_screen_size({reference_width, reference_height});
     vibrations_seen_ = engine.device().vibrations();
     urls_seen_ = engine.device().opened_urls().size();
@@ -260,6 +282,13 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
                 focused_ = false;
                 input_->release_all(engine);
                 if (hooks_.pause) hooks_.pause();
+#ifdef __EMSCRIPTEN__
+            } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                // A page put in the background (another tab, the phone's home screen) pauses as a lost focus
+                // does. (A desktop window's hiding comes with its focus lost.)
+                input_->release_all(engine);
+                if (hooks_.pause) hooks_.pause();
+#endif
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 canvas_ = {static_cast<float>(std::max(1, e.window.data1)), static_cast<float>(std::max(1, e.window.data2))};
             }
@@ -291,6 +320,11 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         stats_.frame_seconds = measured;
         stats_.voices = mixer_->voices();
         inspector_->add_lines(engine);
+    }
+    // Told on the standard error, as the screenshots are: window tests wait for these lines.
+    if (const bool ad = kits::ad_overlay_showing(engine); ad != ad_up_) {
+        ad_up_ = ad;
+        std::cerr << (ad ? "front: full-screen advertisement up\n" : "front: full-screen advertisement closed\n");
     }
     const bool overlay_was_up = controls_->visible();
     controls_->update(engine);
@@ -344,6 +378,7 @@ void Frontend::draw(eng::Engine& engine) {
     ImGui::NewFrame();
     draw_widgets(engine, *pictures_, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList(),
                  [this](const eng::Component& w) { return input_->pressed(w); });
+    draw_indicator_arrows(engine, *pictures_, canvas_, *ImGui::GetBackgroundDrawList());
     controls_->draw(engine, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList());
     if (inspector_->shown()) {
         stats_.draw_calls = draw_calls_;

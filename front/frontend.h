@@ -6,7 +6,8 @@
 //   F12       saves a PNG named by date and time in the screenshot folder
 //   F1, H     show and hide the controls overlay (see controls_overlay.h)
 //   F2, `     show and hide the inspector (front/inspector.h)
-//   focus     losing the window's focus lifts every finger and key and runs the pause hook
+//   focus     losing the window's focus (in the browser, the page being hidden) lifts every finger and
+//             key and runs the pause hook
 //   closing   frame() returns false; the owner ends the session (saved progress is already committed)
 #include <functional>
 #include <memory>
@@ -16,7 +17,11 @@
 #include "front/canvas.h"
 #include "front/inspector.h"
 #include "front/mixer.h"
+#ifdef __EMSCRIPTEN__
+#include "front/browser/browser_speech.h"
+#else
 #include "front/speech.h"
+#endif
 #include "platform/engine/engine.h"
 
 struct SDL_Window;
@@ -42,7 +47,7 @@ struct FrontOptions {
 
 struct FrontHooks {
     std::function<void()> back;   // Escape: the phone's back button
-    std::function<void()> pause;  // the window lost its focus
+    std::function<void()> pause;  // the window lost its focus or was hidden
 };
 
 // A drawn frame's pixels, RGBA, rows from the top.
@@ -89,7 +94,12 @@ public:
     SDL_Window* window() const { return window_; }
     Mixer& mixer() { return *mixer_; }
     ControlsOverlay& controls() { return *controls_; }
-    EspeakVoice& voice() { return *voice_; }
+#ifdef __EMSCRIPTEN__
+    using Voice = BrowserVoice;
+#else
+    using Voice = EspeakVoice;
+#endif
+    Voice& voice() { return *voice_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
     // The context's version and renderer, as the driver names them.
     const std::string& gl_description() const { return gl_description_; }
@@ -114,7 +124,7 @@ private:
     std::unique_ptr<PointerInput> input_;
     std::unique_ptr<ControlsOverlay> controls_;
     std::unique_ptr<Mixer> mixer_;
-    std::unique_ptr<EspeakVoice> voice_;
+    std::unique_ptr<Voice> voice_;
     Canvas canvas_;
     std::uint64_t last_counter_ = 0;
     int vibrations_seen_ = 0;
@@ -126,6 +136,7 @@ private:
     std::size_t triangles_ = 0;
     bool screenshot_requested_ = false;
     bool focused_ = false;
+    bool ad_up_ = false;
     std::vector<std::string> warnings_;
     std::string gl_description_;
 };

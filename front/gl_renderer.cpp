@@ -2,7 +2,7 @@
 // primitive and picture, models instanced by model and level of detail and skinned from one palette
 // texture, terrains with their pictures blended) lit by the sun and ambient light with linear fog, the
 // sky behind it, and debug lines over it.
-#include <epoxy/gl.h>
+#include "front/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,12 +299,7 @@ out vec4 out_color;
 void main() { out_color = tint; }
 )";
 
-std::string prelude(bool es, const std::string& defines) {
-    std::string p = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
-                         "precision highp sampler2DShadow;\n"
-                       : "#version 330 core\n";
-    return p + defines;
-}
+std::string prelude(const std::string& defines) { return glsl_prelude() + defines; }
 
 GLuint compile(GLenum kind, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(kind);
@@ -396,9 +391,8 @@ public:
                   }) {}
 
     bool init(std::string& error) {
-        const bool es = !epoxy_is_desktop_gl();
         auto build = [&](Program& p, const char* vs, const char* fs, const std::string& defines) {
-            p.id = link(prelude(es, defines) + vs, prelude(es, defines) + fs, error);
+            p.id = link(prelude(defines) + vs, prelude(defines) + fs, error);
             return p.id != 0;
         };
         if (!build(shapes_, vertex_body, fragment_body, "") || !build(models_program_, vertex_body, fragment_body, "#define MODELS\n") ||

@@ -358,7 +358,11 @@ void Inspector::draw(eng::Engine& engine, const WorldFrame& world, float width, 
     height_ = std::max(1.0f, height);
     frame_ms_[frame_at_++ % frame_ms_.size()] = static_cast<float>(stats.frame_seconds * 1000);
     forget_edits_of_other_scenes(engine);
-    if (save_path_.empty() || save_path_.find(options_.scenes_dir + "/") == 0) save_path_ = scene_file(engine);
+    // The file to save to is the running scene's own until it is changed; another scene starts afresh.
+    if (save_path_scene_ != engine.scene_name()) {
+        save_path_ = scene_file(engine);
+        save_path_scene_ = engine.scene_name();
+    }
     if (font) ImGui::PushFont(font);
     draw_labels(labels_);
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);

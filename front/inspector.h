@@ -131,6 +131,7 @@ private:
     std::vector<eng::SceneEdit> edits_;
     std::string edits_scene_;
     std::string save_path_;
+    std::string save_path_scene_;  // the scene save_path_ was set for
     std::string message_;
     // The last refusal of each field's widget, by object, component and field.
     std::map<std::tuple<const void*, std::string>, std::string> refusals_;

@@ -1,10 +1,10 @@
 #include "front/model_cache.h"
 
-#include <epoxy/gl.h>
 #include <meshoptimizer.h>
 
 #include <algorithm>
 
+#include "front/gl.h"
 #include "platform/picture_decoder.h"
 
 namespace front {

@@ -1,12 +1,11 @@
 #include "front/pictures.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "front/gl.h"
 #include "platform/picture_decoder.h"
 
 namespace front {

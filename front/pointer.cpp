@@ -160,7 +160,7 @@ bool PointerInput::key(eng::Engine& engine, SDL_Keycode code, bool down, bool re
     if (down) {
         if (eng::Button* b = button_for_key(engine, name); b && !key_buttons_.contains(name)) {
             key_buttons_[name] = b;
-            b->press();
+            press_button(*b);
             return true;
         }
         if (code == SDLK_ESCAPE && back_) back_();
@@ -170,10 +170,7 @@ bool PointerInput::key(eng::Engine& engine, SDL_Keycode code, bool down, bool re
     if (auto it = key_buttons_.find(name); it != key_buttons_.end()) {
         eng::Ref<eng::Button> b = it->second;
         key_buttons_.erase(it);
-        if (b) {
-            b->release();
-            if (takes_input(engine, *b)) b->click();
-        }
+        if (b) lift_button(engine, *b, true);
     }
     return true;
 }
@@ -187,7 +184,7 @@ void PointerInput::press(eng::Engine& engine, int id, eng::Vec2 at) {
         // The topmost widget takes the finger, or stops it if it takes no input now.
         if (takes_input(engine, *w)) {
             f.widget = w;
-            if (auto* b = dynamic_cast<eng::Button*>(w)) b->press();
+            if (auto* b = dynamic_cast<eng::Button*>(w)) press_button(*b);
             if (auto* s = dynamic_cast<eng::Slider*>(w)) slide(*s, at);
             if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->drag_to(at);
         }
@@ -222,14 +219,37 @@ void PointerInput::lift(eng::Engine& engine, int id, eng::Vec2 at, bool canceled
         if (auto* b = dynamic_cast<eng::Button*>(w)) {
             // The release always comes, so a hold cannot stick; a click counts where the finger lifts
             // inside the button it pressed, and the button still takes it.
-            if (!held_by_another(id, *b)) b->release();
-            if (!canceled && b->rect.contains(at) && takes_input(engine, *b)) b->click();
+            const bool clicks = !canceled && b->rect.contains(at);
+            if (!held_by_another(id, *b)) lift_button(engine, *b, clicks);
+            else if (clicks && takes_input(engine, *b)) b->click();
         }
         if (auto* j = dynamic_cast<kits::Joystick*>(w)) j->release();
     }
 }
 
+void PointerInput::press_button(eng::Button& b) {
+    if (b.press()) pressed_this_frame_.push_back(&b);
+}
+
+void PointerInput::lift_button(eng::Engine& engine, eng::Button& b, bool clicks) {
+    // A tap quicker than a frame still holds the button for one frame: what reads the hold (a jump, a
+    // shot, a pick-up) sees it before the release comes.
+    for (const auto& pressed : pressed_this_frame_)
+        if (pressed.get() == &b) {
+            lifts_next_frame_.push_back({eng::Ref<eng::Button>(&b), clicks});
+            return;
+        }
+    b.release();
+    if (clicks && takes_input(engine, b)) b.click();
+}
+
 void PointerInput::release_all(eng::Engine& engine) {
+    for (auto& lift : lifts_next_frame_)
+        if (lift.button) lift.button->release();
+    for (auto& lift : lifts_due_)
+        if (lift.button) lift.button->release();
+    lifts_next_frame_.clear();
+    lifts_due_.clear();
     for (auto& [id, f] : fingers_)
         if (!f.lifted) lift(engine, id, f.touch.position, true);
     for (auto& [name, b] : key_buttons_)
@@ -253,6 +273,15 @@ bool PointerInput::pressed(const eng::Component& widget) const {
 }
 
 void PointerInput::publish(eng::Engine& engine, float seconds) {
+    // The quick taps of the frame before are lifted now that a frame has seen them held.
+    for (auto& lift : lifts_due_)
+        if (eng::Button* b = lift.button.get()) {
+            b->release();
+            if (lift.clicks && takes_input(engine, *b)) b->click();
+        }
+    lifts_due_ = std::move(lifts_next_frame_);
+    lifts_next_frame_.clear();
+    pressed_this_frame_.clear();
     std::vector<eng::Touch> touches;
     // The arrow keys drag the look pad as a steady finger would.
     const eng::Vec2 arrows{static_cast<float>(look_keys_[1] - look_keys_[0]), static_cast<float>(look_keys_[2] - look_keys_[3])};

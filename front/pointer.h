@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "front/canvas.h"
 #include "platform/engine/engine.h"
@@ -55,6 +56,10 @@ private:
     void lift(eng::Engine& engine, int id, eng::Vec2 at, bool canceled);
     int touch_id(SDL_FingerID finger);
     bool key(eng::Engine& engine, SDL_Keycode code, bool down, bool repeat);
+    void press_button(eng::Button& b);
+    // Releases (and, with clicks, clicks) a button a finger or key lets go of; a press of this same frame
+    // is held through one frame first.
+    void lift_button(eng::Engine& engine, eng::Button& b, bool clicks);
     // Another finger than id, or a key, holds widget down.
     bool held_by_another(int id, const eng::Component& widget) const;
 
@@ -65,6 +70,13 @@ private:
     int stick_keys_[4] = {};  // left, right, up, down held
     int look_keys_[4] = {};   // the arrow keys: left, right, up, down held
     std::map<std::string, eng::Ref<eng::Button>> key_buttons_;  // buttons held down by their key
+    struct Lift {
+        eng::Ref<eng::Button> button;
+        bool clicks = false;
+    };
+    std::vector<eng::Ref<eng::Button>> pressed_this_frame_;  // since the last publish
+    std::vector<Lift> lifts_next_frame_;  // quick taps among this frame's events: held through this frame
+    std::vector<Lift> lifts_due_;         // and lifted at the next publish
     bool stick_by_keys_ = false;
     bool pad_dragging_ = false;
 };

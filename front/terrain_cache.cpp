@@ -1,6 +1,6 @@
 #include "front/terrain_cache.h"
 
-#include <epoxy/gl.h>
+#include "front/gl.h"
 
 #include <algorithm>
 #include <cmath>

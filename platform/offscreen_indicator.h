@@ -23,7 +23,8 @@ public:
     virtual void add_target(eng::Object& target, int kind) = 0;
     // Takes target's arrow away; a target that is not registered is ignored.
     virtual void remove_target(eng::Object& target) = 0;
-    // The live targets, in the order they were first registered (for tools: the inspector draws them).
+    // The live targets, in the order they were first registered: the desktop front end draws the arrows of
+    // those out of view, and the inspector marks them all.
     virtual std::vector<Target> targets() const = 0;
 };
 

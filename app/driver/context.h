@@ -26,6 +26,7 @@ struct DriverState {
     std::size_t dropped_log = 0;        // lines that fell out of unread_log before they were read
     bool log_to_answers = false;        // answers carry their log lines instead of standard error
     std::vector<eng::LogLine> command_log;  // lines logged while the current command ran
+    std::vector<std::string> notes;         // what the current command's answer should point out
 
     // How much of each recording earlier reads have returned.
     std::size_t sounds_read = 0;
@@ -71,7 +72,11 @@ void add_recording_commands(CommandTable& table);
 eng::Value log_line(const eng::LogLine& line);
 // The registered kinds of the object's components, for messages: "Text, Button" or "none".
 std::string kind_names(const eng::Object& object);
-// The object at the request's "path" (inactive ones included); throws when there is none.
+// The object a script names (inactive ones included), or nullptr. A path "A/B" names one object; a bare
+// name finds a root of that name first, else the first object of that name in load order, and when it
+// names several the answer carries a note saying which was taken.
+eng::Object* find_object(const Context& ctx, const std::string& path);
+// The object at the request's "path", as find_object finds it; throws when there is none.
 eng::Object& object_at(const Context& ctx, const Request& request);
 // Throws while the sandbox's full-screen advertisement is up: the game takes no input then.
 void refuse_while_ad_showing(const Context& ctx, std::string_view what);

@@ -131,6 +131,7 @@ std::string Driver::handle(std::string_view line) {
     const auto first = line.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos || line[first] == '#') return {};
     state_.command_log.clear();
+    state_.notes.clear();
 
     eng::Value reply;
     if (line.size() > max_line) {
@@ -144,6 +145,11 @@ std::string Driver::handle(std::string_view line) {
             ++state_.failures;
             reply = eng::Value::Map{{"ok", false}, {"error", "not JSON: " + parse_error}};
         }
+    }
+    if (!state_.notes.empty()) {
+        eng::Value::Array notes;
+        for (auto& n : state_.notes) notes.emplace_back(n);
+        reply.as_map().emplace_back("notes", std::move(notes));
     }
     if (state_.log_to_answers && !state_.command_log.empty()) {
         eng::Value::Array lines;

@@ -5,7 +5,7 @@
 #include "app/build_settings.h"
 #include "app/driver/context.h"
 #include "kits/ads/sandbox_ad_networks.h"
-#include "kits/web/curl_web_access.h"
+#include "kits/web/web_client.h"
 #include "platform/game_settings.h"
 
 namespace app::driver {
@@ -127,7 +127,7 @@ eng::Value describe(const kits::WebRequest& r) {
 }
 
 eng::Value web(const Request& r, Context& ctx) {
-    auto* access = ctx.engine().system<kits::CurlWebAccess>();
+    auto* access = ctx.engine().system<kits::WebClient>();
     auto* settings = ctx.engine().system<kits::GameSettings>();
     if (!access || !settings) throw CommandError("this session has no web access");
     // Everything is checked before anything is set.

@@ -66,7 +66,7 @@ eng::Value animator_state(const eng::Animator& a) {
 
 eng::Value read(const Request& r, Context& ctx) {
     const std::string path = r.text("path");
-    const eng::Object* o = ctx.engine().find_including_inactive(path);
+    const eng::Object* o = find_object(ctx, path);
     if (!o) return eng::Value::Map{{"exists", false}};
 
     eng::Value::Array kinds, children;
@@ -110,25 +110,27 @@ eng::Value read(const Request& r, Context& ctx) {
 
 std::string field_names(const eng::ComponentType& type) {
     std::string names;
-    for (auto& f : type.fields) names += (names.empty() ? "" : ", ") + f.name;
+    for (const eng::ReadableField& f : type.readable_fields()) names += (names.empty() ? "" : ", ") + *f.name;
     return names.empty() ? "none" : names;
 }
 
+// Scene-set fields and the ones the game sets while it runs, alike.
 eng::Value field(const Request& r, Context& ctx) {
     eng::Object& o = object_at(ctx, r);
     const std::string kind = r.text("component");
     const eng::Component* c = o.get_component(kind);
     if (!c) throw CommandError("object \"" + o.path() + "\" has no " + kind + " (it has: " + kind_names(o) + ")");
     ReadingContext paths(ctx.engine());
+    const auto fields = c->type()->readable_fields();
     if (!r.has("field")) {
         eng::Value::Map all;
-        for (auto& f : c->type()->fields) all.emplace_back(f.name, f.write(*c, &paths));
+        for (const eng::ReadableField& f : fields) all.emplace_back(*f.name, (*f.write)(*c, &paths));
         return all;
     }
     const std::string name = r.text("field");
-    const eng::FieldInfo* f = c->type()->field(name);
-    if (!f) throw CommandError(kind + " has no field \"" + name + "\" (its fields: " + field_names(*c->type()) + ")");
-    return f->write(*c, &paths);
+    for (const eng::ReadableField& f : fields)
+        if (*f.name == name) return (*f.write)(*c, &paths);
+    throw CommandError(kind + " has no field \"" + name + "\" (its fields: " + field_names(*c->type()) + ")");
 }
 
 // What the engine holds and runs now. Physics counts only once the scene has used physics.

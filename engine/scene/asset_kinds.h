@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/field_codec.h"
 #include "platform/engine/value.h"
 
 namespace eng {
@@ -44,8 +45,5 @@ private:
 
 // Clips, pictures and animator data; safe to call more than once.
 void register_engine_asset_kinds();
-
-// The kind name used in messages: a registered name, "Template", or "asset".
-std::string asset_kind_name(std::type_index type);
 
 }  // namespace eng

@@ -231,7 +231,8 @@ private:
         for (auto& [key, val] : fields->as_map()) {
             const FieldInfo* f = type.field(key);
             if (!f) {
-                add(where + " field " + quoted(key) + ": unknown field");
+                add(where + " field " + quoted(key) +
+                    (type.runtime_field(key) ? ": set by the game while it runs; scene files do not set it" : ": unknown field"));
                 continue;
             }
             out.push_back({f, std::move(val)});

@@ -2,6 +2,7 @@
 // The interstitial sources the waterfall works through: the adapter interface, the network identifiers,
 // the six adapters, each a process-wide singleton created on first use (ProcessLocal), and the factory
 // that turns an identifier into its adapter.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,11 @@ enum class NetworkType : std::int32_t {
     Orgy = 5,
     Ironsorce = 6,
 };
+constexpr auto enum_names(NetworkType) {
+    return std::array{eng::EnumName{"CustomeAds", 0}, eng::EnumName{"ChartBoost", 1}, eng::EnumName{"UnityAd", 2},
+                      eng::EnumName{"Facebook", 3},   eng::EnumName{"AppLovin", 4},   eng::EnumName{"Orgy", 5},
+                      eng::EnumName{"Ironsorce", 6}};
+}
 
 // The name as the game writes it ("Facebook"); a value outside the list as its number.
 std::string to_string(NetworkType type);

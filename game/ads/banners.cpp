@@ -70,8 +70,8 @@ void FB_Banner_Sq::describe(eng::TypeBuilder<FB_Banner_Sq>& t) {
     t.field("iconImage", &FB_Banner_Sq::iconImage);
     t.field("callToActionButton", &FB_Banner_Sq::callToActionButton);
     t.field("adChoices", &FB_Banner_Sq::adChoices);
-    t.state("nativeBannerAd", &FB_Banner_Sq::nativeBannerAd);
-    t.state("showingad", &FB_Banner_Sq::showingad);
+    t.runtime("nativeBannerAd", &FB_Banner_Sq::nativeBannerAd);
+    t.runtime("showingad", &FB_Banner_Sq::showingad);
     t.state("panel", &FB_Banner_Sq::panel_);
     t.state("current_ad", &FB_Banner_Sq::current_ad_);
 }

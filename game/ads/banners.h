@@ -40,6 +40,10 @@ public:
     void tryToDispose();
     void HideBanner() {}
 
+    static void describe(eng::RecordBuilder<FB_Banner>& r) {
+        r.name("FB_Banner").field("adView", &FB_Banner::adView).field("showingad", &FB_Banner::showingad);
+    }
+
 private:
     // Answers from a replaced view are ignored.
     static inline std::uint64_t views_made_ = 0;
@@ -92,7 +96,7 @@ protected:
     template <class T>
     static void describe_script(eng::TypeBuilder<T>& t, const char* name) {
         t.name(name);
-        t.state("banner", static_cast<Banner T::*>(&BannerScript::banner));
+        t.runtime("banner", static_cast<Banner T::*>(&BannerScript::banner));
     }
 };
 

@@ -28,7 +28,7 @@ struct AdModel {
     int bit = 0;              // carried, not used
 
     static void describe(eng::RecordBuilder<AdModel>& r) {
-        r.field("pakagenname", &AdModel::pakagenname).field("url", &AdModel::url).field("bit", &AdModel::bit);
+        r.name("AdModel").field("pakagenname", &AdModel::pakagenname).field("url", &AdModel::url).field("bit", &AdModel::bit);
     }
 };
 
@@ -61,7 +61,7 @@ public:
 
     static void describe(eng::TypeBuilder<crosspromobanner>& t) {
         t.name("crosspromobanner");
-        t.state("model", &crosspromobanner::model);
+        t.runtime("model", &crosspromobanner::model);
         t.op("close", &crosspromobanner::close).op("BannerClick", &crosspromobanner::BannerClick);
     }
 
@@ -88,7 +88,7 @@ public:
     static void describe(eng::TypeBuilder<crosspromobannerbig>& t) {
         t.name("crosspromobannerbig");
         t.field("button", &crosspromobannerbig::button);
-        t.state("model", &crosspromobannerbig::model);
+        t.runtime("model", &crosspromobannerbig::model);
         t.op("close", &crosspromobannerbig::close).op("BannerClick", &crosspromobannerbig::BannerClick);
     }
 
@@ -109,7 +109,7 @@ public:
 
     static void describe(eng::TypeBuilder<crosspromostart>& t) {
         t.name("crosspromostart");
-        t.state("cross", &crosspromostart::cross);
+        t.runtime("cross", &crosspromostart::cross);
         t.op("showAd", &crosspromostart::showAd);
     }
 };

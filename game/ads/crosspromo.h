@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/android_bridge.h"
+#include "platform/engine/field_codec.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ public:
     void DisplayAds();
     // "LogEvent": records an analytics event.
     void LogEvent(const std::string& name);
+
+    // A record without fields: the wrapper holds nothing.
+    static void describe(eng::RecordBuilder<crosspromo>& r) { r.name("crosspromo"); }
 
 private:
     void call(const char* method, std::vector<kits::JavaArg> more);

@@ -25,6 +25,7 @@ public:
 
     static void describe(eng::TypeBuilder<FbLogger>& t) {
         t.name("FbLogger");
+        t.runtime("local", &FbLogger::local);
         t.op("RateUS", &FbLogger::RateUS).op("MoreApps", &FbLogger::MoreApps);
         t.op("PrivacyPolicy", &FbLogger::PrivacyPolicy).op("ShareAapp", &FbLogger::ShareAapp);
     }

@@ -13,6 +13,7 @@ const char* yes_no(bool b) { return b ? "True" : "False"; }
 
 void LoadsAds::describe(eng::TypeBuilder<LoadsAds>& t) {
     t.name("LoadsAds");
+    t.runtime("_NetWorks", &LoadsAds::_NetWorks);
     t.field("text", &LoadsAds::text);
     t.state("subscribed_kit", &LoadsAds::subscribed_kit_);
     t.state("subscriptions", &LoadsAds::subscriptions_);

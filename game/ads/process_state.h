@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/engine/field_codec.h"
+
 namespace game {
 
 namespace detail {
@@ -42,3 +44,10 @@ private:
 void reset_ads_process_state();
 
 }  // namespace game
+
+// As a field: the object, or null until it is made. Run-time only.
+template <class T>
+struct eng::Codec<game::ProcessLocal<T>> {
+    static Value write(const game::ProcessLocal<T>& p, const FieldContext* ctx) { return p ? Codec<T>::write(*p, ctx) : Value(); }
+    static std::string type_name() { return Codec<T>::type_name(); }
+};

@@ -133,11 +133,11 @@ void UnityRewardedVideoCalling::grant_rewards() {
 }
 
 template <class Screen>
-Screen* UnityRewardedVideoCalling::screen_of(const eng::Ref<eng::Object>& target, const char* target_field,
-                                             const char* kind, const char* operation) {
-    Screen* screen = target ? target->get_component<Screen>() : nullptr;
+Screen* UnityRewardedVideoCalling::screen_of(const Link<Screen>& target, const char* target_field, const char* kind,
+                                             const char* operation) {
+    Screen* screen = target.get();
     if (!screen)
-        warn(std::string(target_field) + " has no " + kind + "; reward \"" + operation + "\" saved without its screen");
+        warn(std::string(target_field) + " holds no " + kind + "; reward \"" + operation + "\" saved without its screen");
     return screen;
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "game/shared/link.h"
+#include "game/shared/reward_screens.h"
 #include "platform/ads_vendor_service.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_type.h"
@@ -25,10 +27,10 @@ public:
     bool gunsVideo5 = false;  // sniper rifle
     // Saved key set to 1 after every fully watched video.
     std::string prefname;
-    // The objects carrying the main menu's UIManager and the gun store's StoreUIManager; the rewards
-    // reach them by operation name. Without one, the reward's saved progress is written all the same.
-    eng::Ref<eng::Object> mUimanager;
-    eng::Ref<eng::Object> mStoreUIManager;
+    // The main menu's UIManager and the gun store's StoreUIManager, which show the rewards they grant.
+    // Without one, the reward's saved progress is written all the same.
+    Link<LevelUnlockScreen> mUimanager;
+    Link<GunGrantScreen> mStoreUIManager;
 
     void levelsVideos() { levelsVideo = true; }
     void menuVideos() { menuVideo = true; }
@@ -55,8 +57,7 @@ private:
     void grant_rewards();
     // The screen the reward shows on, through its scene reference; nullptr (said in the log) without one.
     template <class Screen>
-    Screen* screen_of(const eng::Ref<eng::Object>& target, const char* target_field, const char* kind,
-                      const char* operation);
+    Screen* screen_of(const Link<Screen>& target, const char* target_field, const char* kind, const char* operation);
 };
 
 }  // namespace game

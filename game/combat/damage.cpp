@@ -22,8 +22,8 @@ void Damage::ApplyDamage(float dmg, eng::Vec3 dir) {
     if (object().compare_tag("civilian")) {
         engine().log().info("Level Failed");
         if (!m_GameplayController) warn_once("civilian part without m_GameplayController; the scene's controller is told");
-        // The controller on the wired object; without one, the scene's.
-        LevelEvents* level = m_GameplayController ? m_GameplayController->get_component<LevelEvents>() : nullptr;
+        // The wired controller; without one, the scene's.
+        LevelEvents* level = m_GameplayController.get();
         if (!level) level = engine().find_component<LevelEvents>();
         if (level) level->LevelFailed();
         return;

@@ -3,6 +3,8 @@
 // to the enemy the part belongs to (a head shot as fixed damage with its sound) and alerts it on
 // nearby noise; on a civilian's part (tagged "civilian") any hit fails the level instead.
 #include "game/combat/terrorist_ai.h"
+#include "game/shared/level_events.h"
+#include "game/shared/link.h"
 #include "platform/engine/all.h"
 #include "platform/engine/audio.h"
 #include "platform/player_package.h"
@@ -13,8 +15,8 @@ class Damage : public fps::HitReceiver {
 public:
     eng::Ref<TerroristAI> _parent;
     eng::Ref<eng::AudioSource> HeadShot;
-    // The object that carries the level's GameplayController; set on civilian parts.
-    eng::Ref<eng::Object> m_GameplayController;
+    // The level's GameplayController; set on civilian parts.
+    Link<LevelEvents> m_GameplayController;
 
     void ApplyDamage(float dmg, eng::Vec3 dir) override;
     void setAlerted() override;

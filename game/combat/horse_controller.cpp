@@ -20,6 +20,7 @@ void HorseController::describe(eng::TypeBuilder<HorseController>& t) {
     t.field("mouseLookImg", &HorseController::mouseLookImg);
     t.field("miniPlayerCam", &HorseController::miniPlayerCam);
     t.field("miniHorseCam", &HorseController::miniHorseCam);
+    t.runtime("horseSelect", &HorseController::horseSelect);
     t.op("HorseControlsEnable", &HorseController::HorseControlsEnable);
     t.op("HorseControlsDisable", &HorseController::HorseControlsDisable);
     t.op("imageFade", &HorseController::imageFade);

@@ -7,7 +7,7 @@ namespace game {
 void NPCPlayerMove::describe(eng::TypeBuilder<NPCPlayerMove>& t) {
     t.name("NPCPlayerMove");
     t.field("target", &NPCPlayerMove::target);
-    t.state("agent", &NPCPlayerMove::agent);
+    t.runtime("agent", &NPCPlayerMove::agent);
     t.field("player1", &NPCPlayerMove::player1);
     t.field("player2", &NPCPlayerMove::player2);
     t.field("helicopter", &NPCPlayerMove::helicopter);

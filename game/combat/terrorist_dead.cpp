@@ -8,7 +8,7 @@ void TerroristDead::describe(eng::TypeBuilder<TerroristDead>& t) {
     t.name("TerroristDead");
     t.field("deadTime", &TerroristDead::deadTime);
     t.field("DeadSounds", &TerroristDead::DeadSounds);
-    t.state("Audios", &TerroristDead::Audios);
+    t.runtime("Audios", &TerroristDead::Audios);
 }
 
 void TerroristDead::on_first_active() {

@@ -17,7 +17,7 @@ constexpr int pickup_indicator_kind = 1;
 void WeaponPickup::describe(eng::TypeBuilder<WeaponPickup>& t) {
     t.name("WeaponPickup");
     t.field("weaponObj", &WeaponPickup::weaponObj);
-    t.state("myTransform", &WeaponPickup::myTransform);
+    t.runtime("myTransform", &WeaponPickup::myTransform);
     t.field("weaponNumber", &WeaponPickup::weaponNumber);
     t.field("weaponToDrop", &WeaponPickup::weaponToDrop);
     t.field("removeOnUse", &WeaponPickup::removeOnUse);

@@ -39,8 +39,8 @@ void CutSceneController::describe(eng::TypeBuilder<CutSceneController>& t) {
     t.field("boost", &CutSceneController::boost);
     t.field("skip_flight_button", &CutSceneController::skip_flight_button);
     t.field("altitude_text", &CutSceneController::altitude_text);
-    t.state("openParachuteClick", &CutSceneController::openParachuteClick);
-    t.state("selectedLevel", &CutSceneController::selectedLevel);
+    t.runtime("openParachuteClick", &CutSceneController::openParachuteClick);
+    t.runtime("selectedLevel", &CutSceneController::selectedLevel);
     t.state("flight_skipped", &CutSceneController::flight_skipped_);
     t.state("faller", &CutSceneController::faller_);
     t.op("jumpNow", &CutSceneController::jumpNow);
@@ -48,6 +48,8 @@ void CutSceneController::describe(eng::TypeBuilder<CutSceneController>& t) {
     t.op("parachuteController", &CutSceneController::parachuteController);
     t.op("SkipButton", &CutSceneController::SkipButton);
     t.op("skip_flight", &CutSceneController::skip_flight);
+    t.op("boost_press", &CutSceneController::boost_press);
+    t.op("boost_release", &CutSceneController::boost_release);
 }
 
 void CutSceneController::on_first_active() {
@@ -133,6 +135,14 @@ void CutSceneController::parachuteController() {
 }
 
 void CutSceneController::skip_flight() { flight_skipped_ = true; }
+
+void CutSceneController::boost_press() {
+    if (auto* landing = faller_ ? faller_->get_component<RemoveableScript>() : nullptr) landing->OnPointerDown();
+}
+
+void CutSceneController::boost_release() {
+    if (auto* landing = faller_ ? faller_->get_component<RemoveableScript>() : nullptr) landing->OnPointerUp();
+}
 
 void CutSceneController::on_frame() {
     eng::Object* faller = faller_.get();

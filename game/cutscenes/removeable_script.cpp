@@ -8,7 +8,7 @@ namespace game {
 void RemoveableScript::describe(eng::TypeBuilder<RemoveableScript>& t) {
     t.name("RemoveableScript");
     t.field("parachute", &RemoveableScript::parachute);
-    t.state("boost", &RemoveableScript::boost);
+    t.runtime("boost", &RemoveableScript::boost);
     t.op("OnPointerDown", &RemoveableScript::OnPointerDown);
     t.op("OnPointerUp", &RemoveableScript::OnPointerUp);
 }

@@ -6,7 +6,7 @@ void DragHandeler::describe(eng::TypeBuilder<DragHandeler>& t) {
     t.name("DragHandeler");
     t.field("touchPad", &DragHandeler::touchPad);
     t.field("MouseLook", &DragHandeler::MouseLook);
-    t.state("PointerPosition", &DragHandeler::PointerPosition);
+    t.runtime("PointerPosition", &DragHandeler::PointerPosition);
 }
 
 void DragHandeler::on_frame() {

@@ -7,10 +7,10 @@ namespace game {
 void RotateCameraOnTouch::describe(eng::TypeBuilder<RotateCameraOnTouch>& t) {
     t.name("RotateCameraOnTouch");
     t.field("lookAtTarget", &RotateCameraOnTouch::lookAtTarget);
-    t.state("FirstPoint", &RotateCameraOnTouch::FirstPoint);
-    t.state("SecondPoint", &RotateCameraOnTouch::SecondPoint);
-    t.state("xAngle", &RotateCameraOnTouch::xAngle);
-    t.state("xAngleTemp", &RotateCameraOnTouch::xAngleTemp);
+    t.runtime("FirstPoint", &RotateCameraOnTouch::FirstPoint);
+    t.runtime("SecondPoint", &RotateCameraOnTouch::SecondPoint);
+    t.runtime("xAngle", &RotateCameraOnTouch::xAngle);
+    t.runtime("xAngleTemp", &RotateCameraOnTouch::xAngleTemp);
 }
 
 void RotateCameraOnTouch::on_first_active() {

@@ -19,7 +19,7 @@ void Rotate1::on_frame() { turn_about_own_axis(object(), eng::Vec3::forward(), -
 
 void Rotate::describe(eng::TypeBuilder<Rotate>& t) {
     t.name("Rotate");
-    t.state("angle", &Rotate::angle);
+    t.runtime("angle", &Rotate::angle);
 }
 
 void Rotate::on_first_active() { angle = object().euler_angles(); }

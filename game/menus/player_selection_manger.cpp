@@ -11,7 +11,7 @@ namespace game {
 void PlayerSelectionManger::describe(eng::TypeBuilder<PlayerSelectionManger>& t) {
     t.name("PlayerSelectionManger");
     t.field("selectPlayer", &PlayerSelectionManger::selectPlayer);
-    t.state("audi", &PlayerSelectionManger::audi);
+    t.runtime("audi", &PlayerSelectionManger::audi);
     t.field("displayScore", &PlayerSelectionManger::displayScore);
     t.field("buyButtons", &PlayerSelectionManger::buyButtons);
     t.field("playerInfo", &PlayerSelectionManger::playerInfo);

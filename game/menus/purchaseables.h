@@ -21,6 +21,7 @@ struct Purchaseables {
     eng::Ref<eng::Object> owned_marker;
 
     static void describe(eng::RecordBuilder<Purchaseables>& r) {
+        r.name("Purchaseables");
         r.field("name", &Purchaseables::name);
         r.field("details", &Purchaseables::details);
         r.field("LocalValue", &Purchaseables::LocalValue);

@@ -13,7 +13,7 @@ void SettingsPopUp::describe(eng::TypeBuilder<SettingsPopUp>& t) {
     t.field("btnImgList", &SettingsPopUp::btnImgList);
     t.field("soundImg", &SettingsPopUp::soundImg);
     t.field("musicImg", &SettingsPopUp::musicImg);
-    t.state("soundController", &SettingsPopUp::soundController);
+    t.runtime("soundController", &SettingsPopUp::soundController);
     t.field("sound_state_text", &SettingsPopUp::sound_state_text);
     t.field("music_state_text", &SettingsPopUp::music_state_text);
     t.op("SoundBtnClick", &SettingsPopUp::SoundBtnClick);

@@ -28,6 +28,7 @@ void SoundController::describe(eng::TypeBuilder<SoundController>& t) {
     t.field("rewardSound", &SoundController::rewardSound);
     t.field("audioLoop", &SoundController::audioLoop);
     t.field("audioPlayOneShoot", &SoundController::audioPlayOneShoot);
+    t.runtime("instance_", &SoundController::instance_);
     t.op("MenuMusicPlay", &SoundController::MenuMusicPlay);
     t.op("InGamePlay", &SoundController::InGamePlay);
     t.op("StopMusicPlay", &SoundController::StopMusicPlay);

@@ -19,7 +19,7 @@ void StartPanel::describe(eng::TypeBuilder<StartPanel>& t) {
     t.name("StartPanel");
     t.field("Palyers", &StartPanel::Palyers);
     t.field("selectSound", &StartPanel::selectSound);
-    t.state("audi", &StartPanel::audi);
+    t.runtime("audi", &StartPanel::audi);
     t.field("displayMoney", &StartPanel::displayMoney);
     t.field("armour", &StartPanel::armour);
     t.field("armourSelection", &StartPanel::armourSelection);
@@ -29,6 +29,7 @@ void StartPanel::describe(eng::TypeBuilder<StartPanel>& t) {
     t.field("WeaponSelection", &StartPanel::WeaponSelection);
     t.field("startPanel", &StartPanel::startPanel);
     t.field("CharacterSelection", &StartPanel::CharacterSelection);
+    t.runtime("first", &StartPanel::first);
     t.op("StartButton", &StartPanel::StartButton);
     t.op("CharacterNext", &StartPanel::CharacterNext);
     t.op("NextOfWeaponSelection", &StartPanel::NextOfWeaponSelection);

@@ -24,7 +24,7 @@ void StoreUIManager::describe(eng::TypeBuilder<StoreUIManager>& t) {
     t.implements<GunGrantScreen>("GunGrantScreen");
     t.field("Submenues", &StoreUIManager::Submenues);
     t.field("ImageCOin", &StoreUIManager::ImageCOin);
-    t.state("CurrentMenuCG", &StoreUIManager::CurrentMenuCG);
+    t.runtime("CurrentMenuCG", &StoreUIManager::CurrentMenuCG);
     t.field("currentSubmenu", &StoreUIManager::currentSubmenu);
     t.field("canShowMenu", &StoreUIManager::canShowMenu);
     t.field("TotalPlayerCashTxt", &StoreUIManager::TotalPlayerCashTxt);

@@ -29,7 +29,7 @@ void UIManager::describe(eng::TypeBuilder<UIManager>& t) {
     t.field("changeSpeed", &UIManager::changeSpeed);
     t.field("Menues", &UIManager::Menues);
     t.field("canChange", &UIManager::canChange);
-    t.state("CurrentMenuCG", &UIManager::CurrentMenuCG);
+    t.runtime("CurrentMenuCG", &UIManager::CurrentMenuCG);
     t.field("DescriptionTxt", &UIManager::DescriptionTxt);
     t.field("LevelTxt", &UIManager::LevelTxt);
     t.field("typingSpeed", &UIManager::typingSpeed);
@@ -39,14 +39,14 @@ void UIManager::describe(eng::TypeBuilder<UIManager>& t) {
     t.field("levelDescription", &UIManager::levelDescription);
     t.field("RewardTxt", &UIManager::RewardTxt);
     t.field("LevelParent", &UIManager::LevelParent);
-    t.state("LevelButtons", &UIManager::LevelButtons);
+    t.runtime("LevelButtons", &UIManager::LevelButtons);
     t.field("settingsPanel", &UIManager::settingsPanel);
     t.field("exitPanel", &UIManager::exitPanel);
     t.field("loadingPanel", &UIManager::loadingPanel);
     t.field("unlockLevels", &UIManager::unlockLevels);
     t.field("lockButtons", &UIManager::lockButtons);
     t.field("LevelsList", &UIManager::LevelsList);
-    t.state("soundController", &UIManager::soundController);
+    t.runtime("soundController", &UIManager::soundController);
     t.field("GunStore", &UIManager::GunStore);
     t.field("currentLevel", &UIManager::currentLevel);
     t.field("selectedPlayer", &UIManager::selectedPlayer);

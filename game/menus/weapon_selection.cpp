@@ -14,7 +14,7 @@ void WeaponSelection::describe(eng::TypeBuilder<WeaponSelection>& t) {
     t.field("up", &WeaponSelection::up);
     t.field("down", &WeaponSelection::down);
     t.field("selectSound", &WeaponSelection::selectSound);
-    t.state("audi", &WeaponSelection::audi);
+    t.runtime("audi", &WeaponSelection::audi);
     t.field("guns", &WeaponSelection::guns);
     t.field("todo", &WeaponSelection::todo);
     t.field("counterTodo", &WeaponSelection::counterTodo);

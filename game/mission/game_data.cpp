@@ -10,6 +10,7 @@ void GameData::describe(eng::TypeBuilder<GameData>& t) {
     t.name("GameData");
     t.implements<MissionData>("MissionData");
     t.field("Missions", &GameData::Missions);
+    t.runtime("Instance", &GameData::Instance);
 }
 
 void GameData::on_created() {

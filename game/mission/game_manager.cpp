@@ -12,9 +12,10 @@ void GameManager::describe(eng::TypeBuilder<GameManager>& t) {
     t.implements<LevelStatus>("LevelStatus");
     t.field("gameState", &GameManager::gameState);
     t.field("playerHealth", &GameManager::playerHealth);
-    t.state("gamePlayConrtroller", &GameManager::gamePlayConrtroller);
-    t.state("currentLevel", &GameManager::currentLevel);
-    t.state("totalTarget", &GameManager::totalTarget);
+    t.runtime("instance", &GameManager::instance);
+    t.runtime("gamePlayConrtroller", &GameManager::gamePlayConrtroller);
+    t.runtime("currentLevel", &GameManager::currentLevel);
+    t.runtime("totalTarget", &GameManager::totalTarget);
     t.op("setPlayerHealth", &GameManager::setPlayerHealth);
     t.op("updateTerroristKills", &GameManager::updateTerroristKills);
     t.op("CheckGameStatus", &GameManager::CheckGameStatus);

@@ -50,12 +50,13 @@ void GameplayController::describe(eng::TypeBuilder<GameplayController>& t) {
     t.field("_levelFailed", &GameplayController::_levelFailed);
     t.field("_levelPaused", &GameplayController::_levelPaused);
     t.field("AllLevels", &GameplayController::AllLevels);
-    t.state("a", &GameplayController::a);
-    t.state("soundController", &GameplayController::soundController);
-    t.state("b", &GameplayController::b);
-    t.state("abc", &GameplayController::abc);
-    t.state("_selectedLevel", &GameplayController::_selectedLevel);
-    t.state("gamePaused", &GameplayController::gamePaused);
+    t.runtime("a", &GameplayController::a);
+    t.runtime("soundController", &GameplayController::soundController);
+    t.runtime("b", &GameplayController::b);
+    t.runtime("abc", &GameplayController::abc);
+    t.runtime("_selectedLevel", &GameplayController::_selectedLevel);
+    t.runtime("next", &GameplayController::next);
+    t.runtime("gamePaused", &GameplayController::gamePaused);
     t.state("win_saved", &GameplayController::win_saved);
 
     t.op("SetPlayerHealth", &GameplayController::SetPlayerHealth);

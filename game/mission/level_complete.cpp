@@ -8,7 +8,7 @@ void LevelComplete::describe(eng::TypeBuilder<LevelComplete>& t) {
     t.name("LevelComplete");
     t.field("Button1", &LevelComplete::Button1);
     t.field("Button2", &LevelComplete::Button2);
-    t.state("soundController", &LevelComplete::soundController);
+    t.runtime("soundController", &LevelComplete::soundController);
     t.op("Delayads", &LevelComplete::Delayads);
     t.op("Delaybuttons", &LevelComplete::Delaybuttons);
 }

@@ -12,6 +12,7 @@ struct LevelDesing {
     int SniperBullets = 5;
 
     static void describe(eng::RecordBuilder<LevelDesing>& r) {
+        r.name("LevelDesing");
         r.field("PlayerStartPose", &LevelDesing::PlayerStartPose);
         r.field("LevelObj", &LevelDesing::LevelObj);
         r.field("SniperBullets", &LevelDesing::SniperBullets);

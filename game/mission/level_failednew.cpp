@@ -5,7 +5,7 @@ namespace game {
 void levelFailednew::describe(eng::TypeBuilder<levelFailednew>& t) {
     t.name("levelFailednew");
     t.field("m_GameplayController", &levelFailednew::m_GameplayController);
-    t.state("a", &levelFailednew::a);
+    t.runtime("a", &levelFailednew::a);
     t.op("abc", &levelFailednew::abc);
 }
 

@@ -13,7 +13,7 @@ void LevelPause::describe(eng::TypeBuilder<LevelPause>& t) {
     t.field("SenSlider", &LevelPause::SenSlider);
     t.field("senTxt", &LevelPause::senTxt);
     t.field("currentSen", &LevelPause::currentSen);
-    t.state("mouseLook", &LevelPause::mouseLook);
+    t.runtime("mouseLook", &LevelPause::mouseLook);
     t.op("updateSliderValue", &LevelPause::updateSliderValue);
 }
 

@@ -4,7 +4,7 @@ namespace game {
 
 void PlayerCollisionDetection::describe(eng::TypeBuilder<PlayerCollisionDetection>& t) {
     t.name("PlayerCollisionDetection");
-    t.state("horseController", &PlayerCollisionDetection::horseController);
+    t.runtime("horseController", &PlayerCollisionDetection::horseController);
 }
 
 void PlayerCollisionDetection::on_first_active() { horseController.find(engine()); }

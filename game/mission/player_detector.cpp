@@ -4,7 +4,7 @@ namespace game {
 
 void PlayerDetector::describe(eng::TypeBuilder<PlayerDetector>& t) {
     t.name("PlayerDetector");
-    t.state("_parent", &PlayerDetector::_parent);
+    t.runtime("_parent", &PlayerDetector::_parent);
 }
 
 void PlayerDetector::on_first_active() {

@@ -21,6 +21,7 @@ struct Level {
     friend bool operator==(const Level&, const Level&) = default;
 
     static void describe(eng::RecordBuilder<Level>& r) {
+        r.name("Level");
         r.field("objective", &Level::objective);
         r.field("reward", &Level::reward);
         r.field("target", &Level::target);
@@ -39,6 +40,7 @@ struct Mission {
     friend bool operator==(const Mission&, const Mission&) = default;
 
     static void describe(eng::RecordBuilder<Mission>& r) {
+        r.name("Mission");
         r.field("name", &Mission::name);
         r.field("description", &Mission::description);
         r.field("Levels", &Mission::Levels);

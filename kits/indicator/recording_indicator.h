@@ -1,6 +1,6 @@
 #pragma once
-// An off-screen indicator for headless runs and tests: draws nothing, keeps the registered targets (as
-// the desktop front end will read them to draw its arrows) and every registration in order.
+// The off-screen indicator: keeps the registered targets (the desktop front end draws their arrows;
+// headless runs draw nothing) and every registration in order.
 #include <string>
 #include <vector>
 

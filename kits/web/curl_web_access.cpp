@@ -1,28 +1,18 @@
 #include "kits/web/curl_web_access.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <curl/curl.h>
 #include <mutex>
 
 #include "kits/web/printable.h"
+#include "kits/web/web_rules.h"
 #include "platform/picture_decoder.h"
 
 namespace kits {
 
 namespace {
-
 std::once_flag curl_ready;
-
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-std::string kib(std::size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
 
 // "host:port" of an address, lower case; "" when curl cannot read one.
 std::string host_of(const std::string& url) {
@@ -105,10 +95,9 @@ std::shared_ptr<const WebRequest> CurlWebAccess::get(std::string url, WebBody bo
     requests_.push_back(request);
     if (requests_.size() > kept_requests) requests_.pop_front();
 
-    // Anything but http and https (file:, ftp:, an empty address) is refused before it is sent.
-    if (!starts_with_nocase(url, "http://") && !starts_with_nocase(url, "https://")) {
+    if (std::string why = refusal(url); !why.empty()) {
         request->done = true;
-        request->error = url.empty() ? "no address" : "only http and https addresses are fetched";
+        request->error = std::move(why);
         engine_.log().warn("web", "", std::string("GET \"") + printable(url) + "\" refused: " + request->error);
         return request;
     }

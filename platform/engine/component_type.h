@@ -3,11 +3,18 @@
 // defaults (the values a new instance has), and its named operations. Scene loading, delayed calls by
 // name, send-by-name, bindings and tools all read this declaration.
 //
+// Every member is declared as one of three: a field (set by scene files, copied with the object), a
+// run-time field (a documented value the code sets: tools read it, scene files do not set it, copies
+// start from the default), or internal state (neither read nor set).
+//
 //   class GameManager : public eng::Component {
 //   public:
 //       static void describe(eng::TypeBuilder<GameManager>& t) {
 //           t.name("GameManager");
 //           t.field("playerHealth", &GameManager::playerHealth);
+//           t.runtime("totalTarget", &GameManager::totalTarget);
+//           t.runtime("instance", &GameManager::instance);   // a static: no member of the instance
+//           t.state("listeners", &GameManager::listeners_);
 //           t.op("CheckGameStatus", &GameManager::CheckGameStatus);
 //       }
 //       ...
@@ -43,12 +50,20 @@ struct FieldInfo {
     std::function<bool(Component&, const Value&, FieldContext&, std::string& error)> read;
     std::function<Value(const Component&, const FieldContext*)> write;
     MemberLayout layout;
+    // The field's type as tools name it ("float", "array of object", "GameplayController").
+    std::string (*type_name)() = nullptr;
 };
 
-// A member that holds run-time state rather than configuration: scene files do not set it.
+// A member that scene files do not set. A run-time field has a write (its value as a scene file would
+// spell it) and a type name; internal state has neither. A static run-time field has an empty layout.
 struct StateInfo {
     std::string name;
     MemberLayout layout;
+    std::function<Value(const Component&, const FieldContext*)> write;
+    std::string (*type_name)() = nullptr;
+    bool is_static = false;
+
+    bool runtime() const { return static_cast<bool>(write); }
 };
 
 // The kinds of single argument an operation can take.
@@ -61,6 +76,14 @@ struct OperationInfo {
     std::function<bool(Component&, const Value&, std::string& error)> call;
     // The member function of an operation without argument, for Component::invoke(&T::f, delay).
     std::any member;
+};
+
+// A field a tool can read: a scene-set field or a run-time one.
+struct ReadableField {
+    const std::string* name;
+    std::string (*type_name)();
+    const std::function<Value(const Component&, const FieldContext*)>* write;
+    bool scene_sets;
 };
 
 struct ComponentType {
@@ -77,6 +100,10 @@ struct ComponentType {
     std::size_t members_end = 0;
 
     const FieldInfo* field(std::string_view n) const;
+    // A run-time field by name (internal state is not found).
+    const StateInfo* runtime_field(std::string_view n) const;
+    // Every field a tool can read: the scene-set fields, then the run-time ones, each in declaration order.
+    std::vector<ReadableField> readable_fields() const;
     const OperationInfo* operation(std::string_view n) const;
 };
 
@@ -152,7 +179,29 @@ public:
                              [member](const Component& c, const FieldContext* ctx) {
                                  return Codec<M>::write(static_cast<const T&>(c).*member, ctx);
                              },
-                             detail::layout_of(member)});
+                             detail::layout_of(member), &Codec<M>::type_name});
+        return *this;
+    }
+
+    // Declares a documented field that the code sets at run time: tools read it as a scene file would
+    // spell it; scene files cannot set it and copies of the object start from its default.
+    template <class M>
+    TypeBuilder& runtime(std::string n, M T::*member) {
+        static_assert(Writable<M>, "a run-time field needs a codec that writes it");
+        t_.state.push_back({std::move(n), detail::layout_of(member),
+                            [member](const Component& c, const FieldContext* ctx) {
+                                return Codec<M>::write(static_cast<const T&>(c).*member, ctx);
+                            },
+                            &Codec<M>::type_name});
+        return *this;
+    }
+    // The same for a static of the class (one value for every instance), given by its address.
+    template <class M>
+    TypeBuilder& runtime(std::string n, M* variable) {
+        static_assert(Writable<M>, "a run-time field needs a codec that writes it");
+        t_.state.push_back({std::move(n), {},
+                            [variable](const Component&, const FieldContext* ctx) { return Codec<M>::write(*variable, ctx); },
+                            &Codec<M>::type_name, true});
         return *this;
     }
 
@@ -228,6 +277,30 @@ private:
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, const ComponentType*> by_name_;
     std::unordered_map<std::type_index, const ComponentType*> by_type_;
+};
+
+namespace detail {
+// The names of the registered kinds whose components are a Base (for an interface or a base class).
+std::string kind_names_where(const std::function<bool(const Component&)>& is_one);
+}  // namespace detail
+
+template <class T>
+std::string kind_names_of() {
+    if (const ComponentType* t = Registry::global().find(std::type_index(typeid(T)))) return t->name;
+    return detail::kind_names_where([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+}
+
+// A component held by value inside another (a controller that lives attached to no object): shown as
+// the map of its readable fields. Run-time only.
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static Value write(const T& c, const FieldContext* ctx) {
+        Value::Map m;
+        if (const ComponentType* t = Registry::global().find(std::type_index(typeid(T))))
+            for (const ReadableField& f : t->readable_fields()) m.emplace_back(*f.name, (*f.write)(c, ctx));
+        return m;
+    }
+    static std::string type_name() { return kind_names_of<T>(); }
 };
 
 template <class T>

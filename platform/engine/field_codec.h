@@ -1,12 +1,17 @@
 #pragma once
 // How component fields are read from and written to plain data (Value). A codec exists for numbers,
-// booleans, strings, vectors, rotations, colours, enumerations with declared names, arrays, records
-// that describe their fields, references to objects and components, and shared assets.
+// booleans, strings, vectors, rotations, colours, enumerations with declared names, arrays, queues,
+// records that describe their fields, optional values, references to objects and components, and shared
+// assets. Each codec also names its type for tools and messages (type_name(): "float", "array of
+// object", "GameplayController"). A few codecs only write: run-time values that scene files never set
+// (a kit's handle), read by the driver and the inspector.
 #include <array>
-#include <functional>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,7 +57,22 @@ template <class T>
 concept DescribedRecord = requires(RecordBuilder<T>& b) { T::describe(b); };
 
 template <class T, class Enable = void>
-struct Codec;  // static bool read(const Value&, T&, FieldContext&, std::string& error); static Value write(const T&, const FieldContext*)
+struct Codec;  // static bool read(const Value&, T&, FieldContext&, std::string& error); static Value write(const T&, const FieldContext*);
+               // static std::string type_name()
+
+// Codecs that scene files can set (read), and those whose values tools can read (write).
+template <class M>
+concept SceneSettable = requires(const Value& v, M& m, FieldContext& c, std::string& e) { Codec<M>::read(v, m, c, e); };
+template <class M>
+concept Writable = requires(const M& m, const FieldContext* c) { Codec<M>::write(m, c); };
+
+// The registered kind name of a component type, or, for an interface or base class, the registered
+// kinds that are one ("GameplayController", "FpsLook or FpsAutoplay"); defined in component_type.h.
+template <class T>
+std::string kind_names_of();
+// An asset kind's name, as messages use it: a registered kind ("AudioClip", "Sprite"), "Template", or
+// "asset".
+std::string asset_kind_name(std::type_index kind);
 
 namespace detail {
 inline bool type_error(std::string& error, const char* expected, const Value& got) {
@@ -69,6 +89,7 @@ struct Codec<Value> {
         return true;
     }
     static Value write(const Value& v, const FieldContext*) { return v; }
+    static std::string type_name() { return "value"; }
 };
 
 template <>
@@ -79,6 +100,7 @@ struct Codec<bool> {
         return true;
     }
     static Value write(bool b, const FieldContext*) { return b; }
+    static std::string type_name() { return "bool"; }
 };
 
 template <class T>
@@ -99,6 +121,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         return true;
     }
     static Value write(T i, const FieldContext*) { return Value(static_cast<std::int64_t>(i)); }
+    static std::string type_name() { return "int"; }
 };
 
 template <class T>
@@ -115,6 +138,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         return true;
     }
     static Value write(T f, const FieldContext*) { return Value(static_cast<double>(f)); }
+    static std::string type_name() { return "float"; }
 };
 
 template <>
@@ -125,6 +149,7 @@ struct Codec<std::string> {
         return true;
     }
     static Value write(const std::string& s, const FieldContext*) { return s; }
+    static std::string type_name() { return "string"; }
 };
 
 namespace detail {
@@ -159,6 +184,7 @@ struct Codec<Vec2> {
         return true;
     }
     static Value write(Vec2 v, const FieldContext*) { return detail::floats(v.x, v.y); }
+    static std::string type_name() { return "vector2"; }
 };
 
 template <>
@@ -170,6 +196,7 @@ struct Codec<Vec3> {
         return true;
     }
     static Value write(Vec3 v, const FieldContext*) { return detail::floats(v.x, v.y, v.z); }
+    static std::string type_name() { return "vector3"; }
 };
 
 // Rotations are authored as Euler angles in degrees [x, y, z], or as a quaternion [x, y, z, w].
@@ -191,6 +218,7 @@ struct Codec<Quat> {
         Vec3 d = q.euler();
         return detail::floats(d.x, d.y, d.z);
     }
+    static std::string type_name() { return "rotation"; }
 };
 
 // Colours are [r, g, b] or [r, g, b, a], each 0 to 1.
@@ -209,6 +237,7 @@ struct Codec<Color> {
         return true;
     }
     static Value write(Color c, const FieldContext*) { return detail::floats(c.r, c.g, c.b, c.a); }
+    static std::string type_name() { return "color"; }
 };
 
 template <NamedEnum E>
@@ -241,6 +270,11 @@ struct Codec<E> {
             if (n.value == static_cast<int>(x)) return std::string(n.name);
         return Value(static_cast<int>(x));
     }
+    static std::string type_name() {
+        std::string names;
+        for (auto& n : enum_names(E{})) names += (names.empty() ? "one of " : ", ") + std::string(n.name);
+        return names;
+    }
 };
 
 template <class T>
@@ -264,6 +298,44 @@ struct Codec<std::vector<T>> {
         for (auto& x : items) a.push_back(Codec<T>::write(x, ctx));
         return a;
     }
+    static std::string type_name() { return "array of " + Codec<T>::type_name(); }
+};
+
+// A queue, head first; run-time only.
+template <class T>
+struct Codec<std::deque<T>> {
+    static Value write(const std::deque<T>& items, const FieldContext* ctx) {
+        Value::Array a;
+        for (auto& x : items) a.push_back(Codec<T>::write(x, ctx));
+        return a;
+    }
+    static std::string type_name() { return "queue of " + Codec<T>::type_name(); }
+};
+
+// An optional value: null when empty.
+template <class T>
+struct Codec<std::optional<T>> {
+    static bool read(const Value& v, std::optional<T>& out, FieldContext& ctx, std::string& e)
+        requires SceneSettable<T>
+    {
+        if (v.is_null()) {
+            out.reset();
+            return true;
+        }
+        T x = out.value_or(T{});
+        if (!Codec<T>::read(v, x, ctx, e)) return false;
+        out = std::move(x);
+        return true;
+    }
+    static Value write(const std::optional<T>& x, const FieldContext* ctx) { return x ? Codec<T>::write(*x, ctx) : Value(); }
+    static std::string type_name() { return Codec<T>::type_name(); }
+};
+
+// A handle on something a kit made (a banner view, an ad): null when empty, else "held". Run-time only.
+template <class T>
+struct Codec<std::unique_ptr<T>> {
+    static Value write(const std::unique_ptr<T>& p, const FieldContext*) { return p ? Value("held") : Value(); }
+    static std::string type_name() { return "handle"; }
 };
 
 // References to scene objects: a path or an id; null for no object.
@@ -282,6 +354,7 @@ struct Codec<Ref<Object>> {
     static Value write(const Ref<Object>& r, const FieldContext* ctx) {
         return ctx && r ? ctx->object_ref(r.get()) : Value();
     }
+    static std::string type_name() { return "object"; }
 };
 
 // References to a component: the object's reference; the first component of that kind on it.
@@ -305,6 +378,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Value write(const Ref<T>& r, const FieldContext* ctx) {
         return ctx && r ? ctx->object_ref(&r->object()) : Value();
     }
+    static std::string type_name() { return kind_names_of<T>(); }
 };
 
 // Shared, read-only assets (sound clips, pictures, animator data, templates): by asset name.
@@ -323,25 +397,37 @@ struct Codec<std::shared_ptr<const T>> {
     static Value write(const std::shared_ptr<const T>& p, const FieldContext* ctx) {
         return ctx && p ? ctx->asset_ref(std::type_index(typeid(T)), std::static_pointer_cast<const void>(p)) : Value();
     }
+    static std::string type_name() { return asset_kind_name(std::type_index(typeid(T))); }
 };
 
-// A record's fields, in declaration order, each read through its own codec.
+// A record's name and fields, in declaration order, each read through its own codec. A field whose
+// codec only writes (a kit's handle) is shown and never set.
 template <class R>
 struct RecordBuilder {
     struct Field {
         std::string name;
         std::function<bool(const Value&, R&, FieldContext&, std::string&)> read;
         std::function<Value(const R&, const FieldContext*)> write;
+        std::string (*type_name)() = nullptr;
     };
+    std::string record_name = "record";
     std::vector<Field> fields;
+
+    RecordBuilder& name(std::string n) {
+        record_name = std::move(n);
+        return *this;
+    }
 
     template <class M>
     RecordBuilder& field(std::string name, M R::*member) {
-        fields.push_back({std::move(name),
-                          [member](const Value& v, R& r, FieldContext& c, std::string& e) {
-                              return Codec<M>::read(v, r.*member, c, e);
-                          },
-                          [member](const R& r, const FieldContext* c) { return Codec<M>::write(r.*member, c); }});
+        std::function<bool(const Value&, R&, FieldContext&, std::string&)> read;
+        if constexpr (SceneSettable<M>)
+            read = [member](const Value& v, R& r, FieldContext& c, std::string& e) { return Codec<M>::read(v, r.*member, c, e); };
+        else
+            read = [](const Value&, R&, FieldContext&, std::string& e) { return e = "set at run time, not by scene files", false; };
+        fields.push_back({std::move(name), std::move(read),
+                          [member](const R& r, const FieldContext* c) { return Codec<M>::write(r.*member, c); },
+                          &Codec<M>::type_name});
         return *this;
     }
     static const RecordBuilder& get() {
@@ -386,6 +472,7 @@ struct Codec<R> {
         for (auto& f : RecordBuilder<R>::get().fields) m.emplace_back(f.name, f.write(r, ctx));
         return m;
     }
+    static std::string type_name() { return RecordBuilder<R>::get().record_name; }
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/field_codec.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics_bodies.h"
 #include "platform/engine/physics_colliders.h"
@@ -32,6 +33,18 @@ struct RayHit {
     Vec3 point;                // world space
     Vec3 normal;               // unit surface normal at the point
     float distance = 0;        // from the ray's origin
+};
+
+// A hit kept by a component, as tools read it: the point, the normal and the distance. The object is
+// left out: its pointer may outlive the object by the time a tool reads the field.
+template <>
+struct Codec<RayHit> {
+    static Value write(const RayHit& h, const FieldContext* ctx) {
+        return Value::Map{{"point", Codec<Vec3>::write(h.point, ctx)},
+                          {"normal", Codec<Vec3>::write(h.normal, ctx)},
+                          {"distance", Codec<float>::write(h.distance, ctx)}};
+    }
+    static std::string type_name() { return "ray-cast hit"; }
 };
 
 // The physics service of one engine; reached through physics(engine).

@@ -22,7 +22,8 @@ std::vector<std::string> coverage_problems(const ComponentType& t) {
     };
     std::vector<Span> spans;
     for (auto& f : t.fields) spans.push_back({f.name, f.layout});
-    for (auto& s : t.state) spans.push_back({s.name, s.layout});
+    for (auto& s : t.state)
+        if (!s.is_static) spans.push_back({s.name, s.layout});
     std::sort(spans.begin(), spans.end(), [](auto& a, auto& b) { return a.at.offset < b.at.offset; });
 
     std::vector<std::string> problems;

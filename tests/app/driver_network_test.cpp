@@ -47,9 +47,13 @@ TEST_F(DriverTest, ScriptsPointTheCrossPromotionServerAtTheirOwnServerAndReadThe
     result(R"({"cmd": "load", "file": ")" + std::string(SHOOTER_SOURCE_DIR) + R"(/tests/app/driver_scripts/promo.json"})");
     result(R"({"cmd": "step", "frames": 1})");
     result(R"({"cmd": "read", "path": "Promo/Label", "expect": {"active": false}})");
+    result(R"({"cmd": "field", "path": "Promo", "component": "crosspromobanner", "field": "model", "expect": null})");
     result(R"({"cmd": "web", "wait": 10, "expect": {"settled": true}})");
     result(R"({"cmd": "step", "frames": 2})");  // the answer arrives, then the banner's routine reads it
     result(R"({"cmd": "read", "path": "Promo/Label", "expect": {"active": true}})");
+    // The record as the server filled it, the keys it did not send at their start values.
+    EXPECT_EQ(eng::to_json(result(R"({"cmd": "field", "path": "Promo", "component": "crosspromobanner", "field": "model"})")),
+              eng::to_json(eng::Value::Map{{"pakagenname", "com.maker.other"}, {"url", ""}, {"bit", 0}}));
     result(R"({"cmd": "web", "expect": {"in_flight": 0, "requests": [{"url": ")" + address +
            R"(/scrape/data", "body": "text", "done": true, "ok": true, "status": 200}]}})");
     EXPECT_EQ(server.paths(), std::vector<std::string>{"/scrape/data"});

@@ -68,8 +68,40 @@ TEST_F(DriverTest, FieldsReadAsSceneFilesSpellThem) {
         R"({"cmd": "field", "path": "Canvas/Pause/Slider", "component": "Slider", "field": "on_value_changed",
             "expect": [{"target": "Canvas/Pause", "component": "LevelPause", "operation": "updateSliderValue", "dynamic": true}]})",
         R"({"cmd": "field", "path": "Speaker", "component": "AudioSource", "expect": {"clip": "shot", "loop": false}})",
+        // Fields the game sets while it runs, after the scene's own.
+        R"({"cmd": "field", "path": "Manager", "component": "GameManager", "field": "gamePlayConrtroller", "expect": "Controller"})",
+        R"({"cmd": "field", "path": "Manager", "component": "GameManager", "field": "totalTarget", "expect": 2})",
+        R"({"cmd": "field", "path": "Controller", "component": "GameplayController", "field": "_selectedLevel",
+            "expect": {"objective": "Clear the village", "target": 2, "isSniperLevel": false}})",
+        R"({"cmd": "field", "path": "Controller", "component": "GameplayController", "field": "Bogus",
+            "expect_error": "next, gamePaused"})",
     };
     for (const char* line : reads) result(line);
+}
+
+TEST_F(DriverTest, ABareNameFindsARootBeforeADeeperNamesakeAndSaysWhenItNamesSeveral) {
+    eng::Engine& e = engine();
+    eng::Object* stash = e.create_object("Stash");
+    eng::Object* heli = e.create_object("FlyHeli", stash);
+    e.create_object("Rotor", heli);
+    stash->set_active(false);
+    result(R"({"cmd": "read", "path": "FlyHeli", "expect": {"path": "Stash/FlyHeli"}})");
+    EXPECT_FALSE(send(R"({"cmd": "read", "path": "FlyHeli"})").find("notes")) << "one object of that name";
+
+    e.instantiate(heli, {0, 10, 0}, {});  // a copy made at the root, as the cut scene makes its helicopter
+    const eng::Value answer = send(R"({"cmd": "read", "path": "FlyHeli", "expect": {"path": "FlyHeli", "active": true}})");
+    EXPECT_EQ(answer.find("ok")->as_bool(), true) << eng::to_json(answer);
+    const eng::Value* notes = answer.find("notes");
+    ASSERT_TRUE(notes && notes->is_array() && notes->as_array().size() == 1u) << eng::to_json(answer);
+    EXPECT_EQ(notes->as_array()[0].as_string(),
+              R"("FlyHeli" names 2 objects: this is "FlyHeli" (a root); also "Stash/FlyHeli" (give a path to choose))");
+    // A path names one object, and so does a bare name every command takes the same way.
+    EXPECT_FALSE(send(R"({"cmd": "read", "path": "Stash/FlyHeli", "expect": {"active": false}})").find("notes"));
+    result(R"({"cmd": "field", "path": "FlyHeli/Rotor", "component": "Look", "expect_error": "has no Look"})");
+    // No root of that name: the first in load order, with the others named.
+    const eng::Value rotor = send(R"({"cmd": "read", "path": "Rotor", "expect": {"path": "Stash/FlyHeli/Rotor"}})");
+    ASSERT_TRUE(rotor.find("notes")) << eng::to_json(rotor);
+    EXPECT_NE(rotor.find("notes")->as_array()[0].as_string().find(R"(also "FlyHeli/Rotor")"), std::string::npos);
 }
 
 }  // namespace

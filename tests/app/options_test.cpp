@@ -112,6 +112,8 @@ TEST(Options, RejectsBadValuesWithAOneLineMessage) {
         {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "7x"}, {"--level", "-1"}, {"--level", "one"},
         {"--summary-json", "a.json", "--headless"}, {"--autoplay", "--summary-json", ""},
         {"--level", "2", "--drive", "-"}, {"--level", "2", "--scene", "RuinsGame"},
+        {"--tour"}, {"--tour", ""}, {"--tour", "shots", "--headless"}, {"--tour", "shots", "--autoplay"},
+        {"--tour", "shots", "--scene", "MainMenu"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -36,6 +36,8 @@ TEST_F(SceneErrors, EachMistakeIsNamedWithItsPlace) {
          R"(object "Canvas/Panel": unknown component "Nope")"},
         {"unknown field", probe + R"({"bogus": 1}}])",
          R"(object "Canvas/Panel" component "Probe" field "bogus": unknown field)"},
+        {"field the game sets while it runs", probe + R"({"peer_label_at_creation": "x"}}])",
+         R"(object "Canvas/Panel" component "Probe" field "peer_label_at_creation": set by the game while it runs; scene files do not set it)"},
         {"wrong type", probe + R"({"speed": "fast"}}])",
          R"(object "Canvas/Panel" component "Probe" field "speed": expected number, got string)"},
         {"number no float can hold", probe + R"({"offset": [0, 1e39, 0]}}])",

@@ -82,7 +82,7 @@ public:
         t.field("picture", &Probe::picture);
         t.field("clip", &Probe::clip);
         t.field("spawn", &Probe::spawn);
-        t.state("peer_label_at_creation", &Probe::peer_label_at_creation);
+        t.runtime("peer_label_at_creation", &Probe::peer_label_at_creation);
         t.state("heard", &Probe::heard);
         t.op("Hit", &Probe::Hit);
         t.op("SetVolume", &Probe::SetVolume);

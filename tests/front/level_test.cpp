@@ -188,10 +188,21 @@ TEST_F(Level, AButtonsKeyPressesReleasesAndClicksItAsAFingerWould) {
     push_key(SDLK_f, false);
     run(*window, engine(), 1);
     EXPECT_FALSE(input->fire_hold());
+    // A tap quicker than a frame (down and up among one frame's events) still fires once.
+    auto* pistol = engine().find_including_inactive("Rig/FPS Weapons/Pistol");
+    ASSERT_TRUE(pistol);
+    auto* gun = pistol->get_component<fps::WeaponSlot>();
+    run(*window, engine(), 30);  // past the pistol's fire rate
+    const int before = gun->values().magazine;
+    push_key(SDLK_f, true);
+    push_key(SDLK_f, false);
+    run(*window, engine(), 2);
+    EXPECT_EQ(gun->values().magazine, before - 1);
+    EXPECT_FALSE(input->fire_hold());
     // The pause button's key clicks it: a tap pauses, another resumes once the pause's advertisement is gone.
     push_key(SDLK_p, true);
     push_key(SDLK_p, false);
-    run(*window, engine(), 1);
+    run(*window, engine(), 2);  // the tap is held through one frame, then lifts and clicks
     EXPECT_TRUE(active("Canvas/Pause"));
     EXPECT_EQ(engine().time_scale(), 0);
 }

@@ -59,13 +59,13 @@ protected:
         g_granted = &granted;
         filling({SandboxNetwork::VendorAds}, 0.2);
         menu = engine.create_object("Menu");
-        menu->add_component<MenuStandIn>();
+        auto* menu_screen = menu->add_component<MenuStandIn>();
         store = engine.create_object("Store");
-        store->add_component<StoreStandIn>();
+        auto* store_screen = store->add_component<StoreStandIn>();
         video = engine.create_object("Rewards")->add_component<UnityRewardedVideoCalling>();
         video->prefname = "WatchedVideo";
-        video->mUimanager = menu;
-        video->mStoreUIManager = store;
+        video->mUimanager.set(menu_screen);
+        video->mStoreUIManager.set(store_screen);
         run(0.5f);
     }
     ~ThreadedRewardedVideo() override { g_granted = nullptr; }
@@ -144,7 +144,7 @@ TEST_F(ThreadedRewardedVideo, LogLinesOfTheThreeOutcomes) {
 }
 
 TEST_F(ThreadedRewardedVideo, AMissingRewardScreenStillGetsItsRewardSaved) {
-    video->mUimanager = nullptr;
+    video->mUimanager.set(nullptr);
     engine.destroy(store);
     engine.advance(0);
     video->levelsVideos();

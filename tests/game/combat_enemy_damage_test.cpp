@@ -111,7 +111,8 @@ TEST_F(EnemyDamage, RoutersPassHitsOnOrFailTheLevelByTheirPartsTag) {
         eng::Object* failed_panel = engine.create_object("Failed");
         failed_panel->set_active(false);
         eng::Object* controller = engine.create_object("Controller");
-        controller->add_component<game::GameplayController>()->_levelFailed = failed_panel;
+        auto* level = controller->add_component<game::GameplayController>();
+        level->_levelFailed = failed_panel;
         engine.end_build();
         Enemy e = guard(150);
 
@@ -127,7 +128,7 @@ TEST_F(EnemyDamage, RoutersPassHitsOnOrFailTheLevelByTheirPartsTag) {
         } else {
             auto* r = part->add_component<game::Damage>();
             r->HeadShot = sound;
-            if (c.controller_wired) r->m_GameplayController = controller;
+            if (c.controller_wired) r->m_GameplayController.set(level);
             engine.advance(kFrame);
             r->ApplyDamage(30, {});
         }

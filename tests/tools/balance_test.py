@@ -91,6 +91,21 @@ class BalanceReport(unittest.TestCase):
                 self.assertIn("<td>%.1f</td>" % statistics.median(times), self.html)
         self.assertEqual(self.html.count("<svg"), 4)
 
+    def test_a_whole_mission_run_counts_each_levels_attempts(self):
+        out = os.path.join(self.tmp.name, "mission")
+        r = balance("--mission", "--seeds", "1", "--first-seed", "3", "--out", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(out, "runs", "mission_seed3.json")) as f:
+            summary = json.load(f)
+        with open(os.path.join(out, "report.json")) as f:
+            report = json.load(f)
+        self.assertTrue(report["mission"])
+        self.assertEqual([n["level"] for n in report["levels"]], sorted({a["level"] for a in summary["levels"]}))
+        for numbers in report["levels"]:
+            attempts = [a for a in summary["levels"] if a["level"] == numbers["level"]]
+            self.assertEqual(numbers["runs"], len(attempts))
+            self.assertEqual(numbers["wins"], sum(a["result"] == "won" for a in attempts))
+
     def test_bad_requests_are_refused_with_a_message(self):
         for args, message in [(["--levels", "99"], "the mission has "),
                               (["--levels", "one"], "--levels takes level numbers"),

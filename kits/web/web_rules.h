@@ -1,0 +1,28 @@
+#pragma once
+// The rules both web clients apply to a request: which addresses are fetched, and how a body cap is named.
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kits {
+
+inline bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Only http and https are fetched (file:, ftp:, an empty address are refused before anything is sent);
+// the reason when url is refused, empty when it may be fetched.
+inline std::string refusal(std::string_view url) {
+    if (url.empty()) return "no address";
+    if (!starts_with_nocase(url, "http://") && !starts_with_nocase(url, "https://")) return "only http and https addresses are fetched";
+    return {};
+}
+
+inline std::string kib(std::size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
+
+}  // namespace kits
