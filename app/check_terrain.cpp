@@ -24,11 +24,12 @@ std::vector<std::string> find_scene_terrain_problems(const eng::Engine& built, c
                 continue;
             }
             // A grid much coarser or finer than a point every few metres is most likely the wrong file.
-            const float dx = t->size.x / static_cast<float>(field->columns - 1), dz = t->size.y / static_cast<float>(field->rows - 1);
+            const float dx = t->size.x / static_cast<float>(field->columns - 1),
+                        dz = t->size.y / static_cast<float>(field->rows - 1);
             if (dx > 8 * dz || dz > 8 * dx)
-                problems.push_back(where + "its grid of " + std::to_string(field->columns) + " x " + std::to_string(field->rows) +
-                                   " points stretches over " + std::to_string(t->size.x) + " x " + std::to_string(t->size.y) +
-                                   " m eight times more one way than the other");
+                problems.push_back(where + "its grid of " + std::to_string(field->columns) + " x " +
+                                   std::to_string(field->rows) + " points stretches over " + std::to_string(t->size.x) +
+                                   " x " + std::to_string(t->size.y) + " m eight times more one way than the other");
         }
     return problems;
 }

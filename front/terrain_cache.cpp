@@ -39,7 +39,8 @@ GpuTerrain upload(const std::shared_ptr<const eng::HeightField>& field, eng::Vec
             const float sz = (f.height(column, r1) - f.height(column, r0)) / (dz * static_cast<float>(r1 - r0));
             const eng::Vec3 n = eng::Vec3{-sx, 1, -sz}.normalized();
             const eng::Vec3 p = mesh.points[i];
-            vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {f.shares[i][0], f.shares[i][1], f.shares[i][2], f.shares[i][3]}};
+            vertices[i] = {
+                {p.x, p.y, p.z}, {n.x, n.y, n.z}, {f.shares[i][0], f.shares[i][1], f.shares[i][2], f.shares[i][3]}};
         }
     // The triangles again, chunk by chunk: each chunk's cells are one range of the index buffer.
     GpuTerrain t;
@@ -76,14 +77,16 @@ GpuTerrain upload(const std::shared_ptr<const eng::HeightField>& field, eng::Vec
                  GL_STATIC_DRAW);
     glGenBuffers(1, &t.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TerrainVertex), reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TerrainVertex),
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     t.source = field;
     return t;

@@ -16,7 +16,7 @@ struct GpuTerrain {
     struct Chunk {
         unsigned first = 0;  // first index
         int count = 0;
-        eng::Vec3 centre;    // local space
+        eng::Vec3 centre;  // local space
         float radius = 0;
     };
     unsigned vao = 0, vbo = 0, ibo = 0;

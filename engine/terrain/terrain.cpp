@@ -120,7 +120,8 @@ void register_terrain_components() {
     add_value_check("Terrain", [](const Component& c) {
         auto& t = static_cast<const Terrain&>(c);
         for (float v : {t.size.x, t.size.y, t.layer_size})
-            if (!(std::isfinite(v) && v > 0 && v <= max_world_extent)) return std::string("size and layer_size must be above 0 and at most 100000");
+            if (!(std::isfinite(v) && v > 0 && v <= max_world_extent))
+                return std::string("size and layer_size must be above 0 and at most 100000");
         if (t.layers.size() > 4) return std::string("layers holds at most 4 pictures");
         if (t.nav_area < 0 || t.nav_area > 31) return std::string("nav_area must be 0 to 31");
         return std::string();

@@ -54,8 +54,8 @@ std::shared_ptr<const HeightField> read_terrain(std::string_view bytes, const st
     const std::size_t points = static_cast<std::size_t>(columns) * rows;
     const std::size_t expected = header_bytes + points * bytes_per_point;
     if (bytes.size() < expected)
-        return refuse("ends inside its " + std::to_string(points) + " points (" + std::to_string(bytes.size()) + " of " +
-                      std::to_string(expected) + " bytes)");
+        return refuse("ends inside its " + std::to_string(points) + " points (" + std::to_string(bytes.size()) +
+                      " of " + std::to_string(expected) + " bytes)");
     if (bytes.size() > expected) return refuse(std::to_string(bytes.size() - expected) + " bytes after its last point");
 
     auto field = std::make_shared<HeightField>();

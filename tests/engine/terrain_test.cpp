@@ -70,13 +70,16 @@ TEST(TerrainFile, WhatIsWrittenReadsBackAndHostileFilesAreRefusedWithAReason) {
         {"a later version", [](std::string& b) { poke<std::uint32_t>(b, 4, 2); }, "version 2, not 1"},
         {"one column", [](std::string& b) { poke<std::uint32_t>(b, 8, 1); }, "1 x 4 points"},
         {"a huge grid", [](std::string& b) { poke<std::uint32_t>(b, 12, 0xFFFFFFFFu); }, "each side needs 2 to 1025"},
-        {"more rows than written", [](std::string& b) { poke<std::uint32_t>(b, 12, 1025); }, "ends inside its 5125 points"},
+        {"more rows than written", [](std::string& b) { poke<std::uint32_t>(b, 12, 1025); },
+         "ends inside its 5125 points"},
         {"cut short", [](std::string& b) { b.resize(b.size() - 1); }, "ends inside its 20 points"},
         {"bytes after the end", [](std::string& b) { b += "xyz"; }, "3 bytes after its last point"},
-        {"a step that is not a number", [&](std::string& b) { poke<float>(b, 16, nan); }, "height step must be above 0"},
+        {"a step that is not a number", [&](std::string& b) { poke<float>(b, 16, nan); },
+         "height step must be above 0"},
         {"a step of nothing", [](std::string& b) { poke<float>(b, 16, 0.0f); }, "height step must be above 0"},
         {"heights out of reach", [](std::string& b) { poke<float>(b, 16, 1.0f); }, "reach at most ±10000 m"},
-        {"a point of no layer", [](std::string& b) { poke<std::uint32_t>(b, points + 20 * 2 + 7 * 4, 0); }, "point 2, 1 has no share"},
+        {"a point of no layer", [](std::string& b) { poke<std::uint32_t>(b, points + 20 * 2 + 7 * 4, 0); },
+         "point 2, 1 has no share"},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
@@ -99,8 +102,9 @@ TEST(TerrainFile, AFileThatCannotBeUsedLeavesFlatGroundAndIsSaidOnce) {
         const char* heights;
         const char* said;
     };
-    for (const Case& c : {Case{"broken", "broken.terrain: shorter than"}, Case{"missing", "missing.terrain: no such terrain file"},
-                          Case{"../up", "is not a plain terrain name"}}) {
+    for (const Case& c :
+         {Case{"broken", "broken.terrain: shorter than"}, Case{"missing", "missing.terrain: no such terrain file"},
+          Case{"../up", "is not a plain terrain name"}}) {
         auto* t = engine.create_object("Ground")->add_component<eng::Terrain>();
         t->heights = c.heights;
         engine.advance(0);
@@ -142,18 +146,19 @@ TEST_F(TerrainWorld, RaysHitTheGroundFromAboveAtItsHeightAndPassFromBelow) {
     };
     const Vec3 down{0, -1, 0};
     const Case cases[] = {
-        {{-5, 10, 3}, down, true, {-5, 1, 3}},            // the flat part
-        {{4, 10, -7.5f}, down, true, {4, 3, -7.5f}},      // the slope: 1 + 4 * 0.5
+        {{-5, 10, 3}, down, true, {-5, 1, 3}},                  // the flat part
+        {{4, 10, -7.5f}, down, true, {4, 3, -7.5f}},            // the slope: 1 + 4 * 0.5
         {{10.5f, 10, 2.5f}, down, true, {10.5f, 6.25f, 2.5f}},  // inside a cell
-        {{-10, 2, 0}, {1, 0, 0}, true, {2, 2, 0}},         // along the ground into the rising slope
-        {{4, -5, 0}, {0, 1, 0}, false, {}},                // from below: out of the ground
-        {{30, 10, 0}, down, false, {}},                    // beyond its edge
+        {{-10, 2, 0}, {1, 0, 0}, true, {2, 2, 0}},              // along the ground into the rising slope
+        {{4, -5, 0}, {0, 1, 0}, false, {}},                     // from below: out of the ground
+        {{30, 10, 0}, down, false, {}},                         // beyond its edge
     };
     for (const Case& c : cases) {
         auto hit = physics.ray_cast(c.from, c.direction, 100);
         ASSERT_EQ(hit.has_value(), c.hits) << c.from.x << ", " << c.from.z;
         if (!hit) continue;
-        EXPECT_TRUE(eng::approx_equal(hit->point, c.point, 1e-3f)) << hit->point.x << ", " << hit->point.y << ", " << hit->point.z;
+        EXPECT_TRUE(eng::approx_equal(hit->point, c.point, 1e-3f))
+            << hit->point.x << ", " << hit->point.y << ", " << hit->point.z;
         EXPECT_EQ(hit->object->name(), "Ground");
         if (c.point.x > 0.01f) {
             EXPECT_NEAR(hit->normal.x, -0.4472f, 1e-3f) << "the slope's normal leans back";
