@@ -60,6 +60,7 @@ struct Local {
     Vec3 t;
     Quat r;
     Vec3 s;
+    bool turned = false;  // a node the game turns
 };
 
 float dot4(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
@@ -91,7 +92,7 @@ void sample(const ModelChannel& ch, float t, Local& out) {
 }  // namespace
 
 void pose_model(const Model& model, const ClipSample* samples, int count, std::vector<Affine>& globals,
-                std::vector<Affine>& palette) {
+                std::vector<Affine>& palette, const std::vector<NodeTurn>& turns) {
     const std::size_t n = model.nodes.size();
     thread_local std::vector<Local> pose, one;
     pose.resize(n);
@@ -119,10 +120,21 @@ void pose_model(const Model& model, const ClipSample* samples, int count, std::v
             pose[i].r = nlerp(pose[i].r, one[i].r, f);
         }
     }
+    for (const NodeTurn& turn : turns)
+        if (turn.node >= 0 && static_cast<std::size_t>(turn.node) < n) pose[static_cast<std::size_t>(turn.node)].turned = true;
     globals.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Affine local = Affine::trs(pose[i].t, pose[i].r, pose[i].s);
         const int p = model.nodes[i].parent;
+        if (pose[i].turned) {
+            // The turn is in model space; under the parent it is the turn seen from the parent's axes.
+            const Quat parent = p < 0 ? Quat::identity() : globals[static_cast<std::size_t>(p)].rotation();
+            Quat turn = Quat::identity();
+            for (const NodeTurn& t : turns)
+                if (t.node == static_cast<int>(i)) turn = t.turn;
+            pose[i].r = (parent.inverse() * turn * parent * model.nodes[i].rotation).normalized();
+            pose[i].turned = false;
+        }
+        const Affine local = Affine::trs(pose[i].t, pose[i].r, pose[i].s);
         globals[i] = p < 0 ? local : globals[static_cast<std::size_t>(p)] * local;
     }
     palette.resize(model.palette_nodes.size());

@@ -20,6 +20,14 @@ bool plain_name(const std::string& name) {
 
 std::string model_path(const std::string& folder, const std::string& name) { return folder + "/" + name + ".glb"; }
 
+// The look with a model that an attachment belongs to: on the nearest ancestor that has one.
+const Look* model_look_above(const Attachment& at) {
+    for (const Object* holder = at.object().parent(); holder; holder = holder->parent())
+        for (const Look* l : holder->get_components<Look>())
+            if (!l->model.empty()) return l;
+    return nullptr;
+}
+
 // The animator that poses a look: on its object or the nearest ancestor.
 const Animator* driver_of(const Object& o) {
     for (const Object* at = &o; at; at = at->parent())
@@ -82,7 +90,8 @@ void Models::pose_look(const Look& look, LookPose& pose) {
         if (!pose.model) return;
     }
     const Model& m = *pose.model;
-    if (!pose.animated) return;
+    // A model without clips keeps its rest pose, unless the game turns one of its nodes.
+    if (!pose.animated && !turning_.count(&look)) return;
     constexpr int max_plays = 8;
     ClipSample samples[max_plays];
     int count = 0;
@@ -111,11 +120,29 @@ void Models::pose_look(const Look& look, LookPose& pose) {
     if (count == 0)
         if (const ModelClip* idle = m.find_clip("Idle"))
             samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
-    pose_model(m, samples, count, pose.globals, pose.palette);
+    thread_local std::vector<NodeTurn> turns;
+    turns.clear();
+    if (auto it = turning_.find(&look); it != turning_.end())
+        for (Attachment* at : it->second) {
+            const int node = m.find_node(at->node);
+            if (node < 0) {
+                at->warn_once("the model " + m.file + " has no node \"" + at->node + "\" to turn");
+                continue;
+            }
+            // How far the object has turned since the first frame, in the model's object's axes.
+            const Quat now = look.object().rotation().inverse() * at->object().rotation();
+            if (!at->start_) at->start_ = now;
+            turns.push_back({node, now * at->start_->inverse()});
+        }
+    pose_model(m, samples, count, pose.globals, pose.palette, turns);
     if (m.clips.empty()) pose.animated = false;
 }
 
 void Models::pose_all() {
+    turning_.clear();
+    for (Attachment* at : engine_.find_components<Attachment>())
+        if (at->enabled() && at->turns_node)
+            if (const Look* look = model_look_above(*at)) turning_[look].push_back(at);
     for (const Look* look : engine_.find_components<Look>())
         if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
     place_attachments();
@@ -123,17 +150,10 @@ void Models::pose_all() {
 
 void Models::place_attachments() {
     for (Attachment* at : engine_.find_components<Attachment>()) {
-        if (!at->enabled()) continue;
-        const LookPose* pose = nullptr;
-        const Look* holder_look = nullptr;
-        const Object* holder = at->object().parent();
-        for (; holder && !pose; holder = pose ? holder : holder->parent())
-            for (const Look* l : holder->get_components<Look>())
-                if (!l->model.empty())
-                    if ((pose = this->pose(*l))) {
-                        holder_look = l;
-                        break;
-                    }
+        if (!at->enabled() || at->turns_node) continue;
+        const Look* holder_look = model_look_above(*at);
+        const LookPose* pose = holder_look ? this->pose(*holder_look) : nullptr;
+        const Object* holder = holder_look ? &holder_look->object() : nullptr;
         if (!pose) {
             at->warn_once("no model above it to attach to");
             continue;
