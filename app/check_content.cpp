@@ -9,6 +9,7 @@
 #include "app/build_settings.h"
 #include "app/check_levels.h"
 #include "app/check_models.h"
+#include "app/check_terrain.h"
 #include "app/content.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/scene/content_loader.h"
@@ -129,6 +130,8 @@ std::vector<std::string> find_content_problems(const std::string& assets_dir, co
         problems.insert(problems.end(), level_design.begin(), level_design.end());
         auto looks = find_scene_model_problems(built, assets_dir, file);
         problems.insert(problems.end(), looks.begin(), looks.end());
+        auto terrains = find_scene_terrain_problems(built, assets_dir, file);
+        problems.insert(problems.end(), terrains.begin(), terrains.end());
         if (const auto* data = built.find_component<game::GameData>()) {
             if (missions_file.empty()) {
                 missions_file = file;

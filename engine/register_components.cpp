@@ -7,6 +7,7 @@
 #include "platform/engine/look.h"
 #include "platform/engine/navigation.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/terrain.h"
 #include "platform/engine/ui.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ void register_engine_components() {
     register_look_components();
     register_navigation_components();
     register_physics_components();
+    register_terrain_components();
     register_ui_components();
     register_type<Activation>();
 }

@@ -14,6 +14,7 @@
 #include "fps/stuck.h"
 #include "fps/weapon.h"
 #include "fps/weapon_inventory.h"
+#include "fps/weapon_view.h"
 
 namespace fps {
 
@@ -24,6 +25,7 @@ void register_fps_components() {
     eng::register_type<PlayerMovement>();
     eng::register_type<WeaponInventory>();
     eng::register_type<Weapon>();
+    eng::register_type<WeaponView>();
     eng::register_type<ImpactEffects>();
     eng::register_type<Explosive>();
     eng::register_type<Mine>();

@@ -8,6 +8,7 @@
 #include "fps/player_input.h"
 #include "fps/player_look.h"
 #include "fps/weapon_inventory.h"
+#include "fps/weapon_view.h"
 #include "platform/engine/look.h"
 
 namespace fps {
@@ -30,6 +31,7 @@ void Weapon::describe(eng::TypeBuilder<Weapon>& t) {
     t.field("tracer", &Weapon::tracer);
     t.field("zoom_field_of_view", &Weapon::zoom_field_of_view);
     t.field("scope", &Weapon::scope);
+    t.field("view_model", &Weapon::view_model);
     t.state("inventory", &Weapon::inventory_);
     t.state("impact_effects", &Weapon::impact_effects_);
     t.state("next_attack", &Weapon::next_attack_);
@@ -97,12 +99,16 @@ void Weapon::fire_ray(float distance, float amount, bool melee, eng::Object* att
     if (!inventory_ || !inventory_->look) return;
     const eng::Object& eye = inventory_->look->object();
     const eng::Vec3 direction = eye.forward();
-    // The muzzle flash in view: a glow just ahead of the eye, where the weapon in view ends.
-    if (!melee) eng::flash(engine(), eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f}, 0.12f, {1, 0.85f, 0.4f, 1});
+    // The muzzle flash in view at the gun in view's muzzle (or just ahead of the eye, where a gun in
+    // view would end).
+    eng::Vec3 muzzle = eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f};
+    if (const eng::Object* view = inventory_->look->weapon_view.get())
+        if (const auto* shown = view->get_component<WeaponView>())
+            if (auto at = shown->muzzle()) muzzle = *at;
+    if (!melee) eng::flash(engine(), muzzle, 0.12f, {1, 0.85f, 0.4f, 1});
     auto hit = eng::physics(engine()).ray_cast(eye.position(), direction, distance);
     if (!melee && tracer) {
         // From the muzzle towards where the shot lands, or along the line of fire when it hits nothing.
-        const eng::Vec3 muzzle = eye.position() + eye.rotation() * eng::Vec3{0.2f, -0.17f, 1.1f};
         const eng::Vec3 end = hit ? hit->point : eye.position() + direction * distance;
         eng::Vec3 along = end - muzzle;
         if (along.length() > 0.01f)

@@ -41,6 +41,9 @@ public:
     // own zoom), and whether it zooms through a scope (the scope overlay instead of the gun in view).
     float zoom_field_of_view = 0;
     bool scope = false;
+    // The model the weapon view (FpsWeaponView) shows while this weapon is current, or while the grenade
+    // weapon's throw lasts; empty: none.
+    std::string view_model;
 
     bool is_melee() const { return weapon_values.melee_swing_delay > 0; }
     bool reloading() const { return reloading_; }

@@ -1,6 +1,7 @@
-// The OpenGL renderer: the sky, a shadow pass from the sun into one depth map, then the world (shapes
-// instanced by primitive and picture, models instanced by model and level of detail and skinned from
-// one palette texture) lit by the sun and ambient light with linear fog, and debug lines over it.
+// The OpenGL renderer: a shadow pass from the sun into one depth map, then the world (shapes instanced by
+// primitive and picture, models instanced by model and level of detail and skinned from one palette
+// texture, terrains with their pictures blended) lit by the sun and ambient light with linear fog, the
+// sky behind it, and debug lines over it.
 #include "front/gl.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "front/model_cache.h"
+#include "front/terrain_cache.h"
 #include "front/renderer.h"
 
 namespace front {
@@ -107,7 +109,15 @@ MeshData cylinder(int segments) {
 const char* vertex_body = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+#ifdef TERRAIN
+layout(location = 2) in vec4 shares;
+uniform mat4 model_matrix;
+uniform vec4 terrain_tint;
+uniform float layer_scale;  // repeats of the layers' pictures per metre
+out vec4 layer_shares;
+#else
 layout(location = 2) in vec2 uv;
+#endif
 #ifdef MODELS
 layout(location = 3) in vec4 joints;
 layout(location = 4) in vec4 weights;
@@ -122,7 +132,7 @@ mat4 joint_matrix(float joint) {
     int i = int(params.x) + int(joint + 0.5) * 3;
     return transpose(mat4(palette_texel(i), palette_texel(i + 1), palette_texel(i + 2), vec4(0.0, 0.0, 0.0, 1.0)));
 }
-#else
+#elif !defined(TERRAIN)
 layout(location = 3) in vec4 model0;
 layout(location = 4) in vec4 model1;
 layout(location = 5) in vec4 model2;
@@ -147,15 +157,24 @@ void main() {
     mat4 model = transpose(mat4(row0, row1, row2, vec4(0.0, 0.0, 0.0, 1.0))) * skin;
     texture_uv = uv;
     unlit = params.y;
+    tint = color;
+#elif defined(TERRAIN)
+    mat4 model = model_matrix;
+    unlit = 0.0;
+    tint = terrain_tint;
+    layer_shares = shares;
 #else
     mat4 model = mat4(model0, model1, model2, model3);
     texture_uv = uv * params.xy;
     unlit = params.z;
+    tint = color;
 #endif
     vec4 world = model * vec4(position, 1.0);
+#ifdef TERRAIN
+    texture_uv = world.xz * layer_scale;
+#endif
     world_position = world.xyz;
     world_normal = mat3(model) * normal;
-    tint = color;
     shadow_coord = shadow_projection * world;
     gl_Position = view_projection * world;
 }
@@ -171,6 +190,15 @@ flat in float unlit;
 #ifdef DEPTH_ONLY
 void main() {}
 #else
+#ifdef TERRAIN
+in vec4 layer_shares;
+uniform sampler2D layer0;
+uniform sampler2D layer1;
+uniform sampler2D layer2;
+uniform sampler2D layer3;
+uniform vec4 layer_pictures;  // 1 where the layer has a picture
+vec3 layer(sampler2D picture, float has) { return has > 0.5 ? texture(picture, texture_uv).rgb : vec3(1.0); }
+#endif
 uniform sampler2D picture;
 uniform bool textured;
 uniform sampler2DShadow shadow_map;
@@ -193,7 +221,18 @@ float sunlit(float facing) {
 }
 void main() {
     vec4 base = tint;
+#ifdef TERRAIN
+    // Most of the ground is one layer: the pictures with no share at a pixel are not read there.
+    vec4 w = layer_shares / max(dot(layer_shares, vec4(1.0)), 0.0001);
+    vec3 ground = vec3(0.0);
+    if (w.x > 0.004) ground += w.x * layer(layer0, layer_pictures.x);
+    if (w.y > 0.004) ground += w.y * layer(layer1, layer_pictures.y);
+    if (w.z > 0.004) ground += w.z * layer(layer2, layer_pictures.z);
+    if (w.w > 0.004) ground += w.w * layer(layer3, layer_pictures.w);
+    base.rgb *= ground;
+#else
     if (textured) base *= texture(picture, texture_uv);
+#endif
     if (unlit > 0.5) {
         out_color = base;
         return;
@@ -359,6 +398,7 @@ public:
         if (!build(shapes_, vertex_body, fragment_body, "") || !build(models_program_, vertex_body, fragment_body, "#define MODELS\n") ||
             !build(shapes_depth_, vertex_body, fragment_body, "#define DEPTH_ONLY\n") ||
             !build(models_depth_, vertex_body, fragment_body, "#define MODELS\n#define DEPTH_ONLY\n") ||
+            !build(terrain_, vertex_body, fragment_body, "#define TERRAIN\n") ||
             !build(sky_, sky_vertex_body, sky_fragment_body, "") || !build(lines_, line_vertex_body, line_fragment_body, ""))
             return false;
         glGenBuffers(1, &instance_buffer_);
@@ -420,7 +460,8 @@ public:
         glDeleteTextures(1, &shadow_texture_);
         glDeleteTextures(1, &palette_texture_);
         glDeleteFramebuffers(1, &shadow_fbo_);
-        for (Program* p : {&shapes_, &models_program_, &shapes_depth_, &models_depth_, &sky_, &lines_}) glDeleteProgram(p->id);
+        for (Program* p : {&shapes_, &models_program_, &shapes_depth_, &models_depth_, &terrain_, &sky_, &lines_})
+            glDeleteProgram(p->id);
     }
 
     void draw(const WorldFrame& f, int width, int height) override {
@@ -430,6 +471,7 @@ public:
         const Frustum view_frustum(vp);
         const eng::Vec3 sun = f.sun_direction.normalized() == eng::Vec3::zero() ? eng::Vec3{0, -1, 0} : f.sun_direction.normalized();
         models_.prune();
+        terrains_.prune();
         gather(f);
 
         // The shadow map, from a box that follows the eye.
@@ -462,7 +504,7 @@ public:
         // Every primitive winds its outside faces so that (edge1 x edge2) is the outward normal, which in this
         // left-handed space is clockwise on screen.
         glFrontFace(GL_CW);
-        for (Program* p : {&shapes_, &models_program_}) {
+        for (Program* p : {&shapes_, &models_program_, &terrain_}) {
             glUseProgram(p->id);
             glUniformMatrix4fv((*p)["shadow_projection"], 1, GL_FALSE, shadow_vp.m.data());
             glUniform1i((*p)["picture"], 0);
@@ -478,7 +520,10 @@ public:
         }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture_ : 0);
-        draw_world(vp, view_frustum, f.eye, false, &triangles_, [&] { draw_sky(f, vp, sun); });
+        draw_world(vp, view_frustum, f.eye, false, &triangles_, [&] {
+            draw_terrains(f, vp, view_frustum);
+            draw_sky(f, vp, sun);
+        });
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
@@ -597,6 +642,53 @@ private:
         centre.y = std::floor(centre.y / texel) * texel;
         const eng::Vec3 back = rotation * eng::Vec3{centre.x, centre.y, centre.z - depth * 0.5f};
         return orthographic(half, half, 0, depth) * view_from(back, rotation);
+    }
+
+    // After the opaque things standing on them, so that the ground under them is not shaded for nothing;
+    // the chunks in view, consecutive ones in one call.
+    void draw_terrains(const WorldFrame& f, const Mat4& vp, const Frustum& frustum) {
+        if (f.terrains.empty()) return;
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glUseProgram(terrain_.id);
+        glUniformMatrix4fv(terrain_["view_projection"], 1, GL_FALSE, vp.m.data());
+        for (int k = 0; k < 4; ++k) glUniform1i(terrain_[layer_names[k]], 3 + k);
+        for (const TerrainInstance& t : f.terrains) {
+            if (!t.field || t.field->columns < 2 || t.field->rows < 2) continue;
+            const GpuTerrain& gpu = terrains_.get(t.field, t.size);
+            glUniformMatrix4fv(terrain_["model_matrix"], 1, GL_FALSE, t.model.m.data());
+            glUniform4f(terrain_["terrain_tint"], t.color.r, t.color.g, t.color.b, 1);
+            glUniform1f(terrain_["layer_scale"], 1.0f / std::max(t.layer_size, 0.01f));
+            glUniform4f(terrain_["layer_pictures"], t.layers[0] ? 1.0f : 0.0f, t.layers[1] ? 1.0f : 0.0f,
+                        t.layers[2] ? 1.0f : 0.0f, t.layers[3] ? 1.0f : 0.0f);
+            for (int k = 0; k < 4; ++k) {
+                glActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(k));
+                glBindTexture(GL_TEXTURE_2D, t.layers[k]);
+            }
+            glBindVertexArray(gpu.vao);
+            const float scale = std::max({eng::Vec3{t.model.at(0, 0), t.model.at(1, 0), t.model.at(2, 0)}.length(),
+                                          eng::Vec3{t.model.at(0, 1), t.model.at(1, 1), t.model.at(2, 1)}.length(),
+                                          eng::Vec3{t.model.at(0, 2), t.model.at(1, 2), t.model.at(2, 2)}.length()});
+            unsigned first = 0;
+            int count = 0;
+            auto flush = [&] {
+                if (count == 0) return;
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<std::size_t>(first) * 4));
+                ++draw_calls_;
+                triangles_ += static_cast<std::size_t>(count / 3);
+                count = 0;
+            };
+            for (const GpuTerrain::Chunk& c : gpu.chunks) {
+                if (!frustum.sphere_visible(t.model.transform_point(c.centre), c.radius * scale)) {
+                    flush();
+                    continue;
+                }
+                if (count == 0) first = c.first;
+                count += c.count;
+            }
+            flush();
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
 
     // At the far plane behind everything drawn so far: the depth test leaves out what the world covers.
@@ -771,8 +863,10 @@ private:
         glBindVertexArray(0);
     }
 
+    static constexpr const char* layer_names[4] = {"layer0", "layer1", "layer2", "layer3"};
     ModelCache models_;
-    Program shapes_, models_program_, shapes_depth_, models_depth_, sky_, lines_;
+    TerrainCache terrains_;
+    Program shapes_, models_program_, shapes_depth_, models_depth_, terrain_, sky_, lines_;
     GLuint instance_buffer_ = 0, model_instance_buffer_ = 0, line_buffer_ = 0, line_vao_ = 0, empty_vao_ = 0;
     GLuint shadow_texture_ = 0, shadow_fbo_ = 0, palette_texture_ = 0;
     int palette_rows_ = 0;

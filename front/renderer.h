@@ -1,7 +1,7 @@
 #pragma once
 // The 3D renderer behind a small interface: the front end hands it one frame's worth of instances
 // (a primitive or a model, its placement, colour, picture or pose) with the camera and the light, and
-// it draws them: the sky, the sun's shadows (one filtered shadow map), fog, and debug lines on top.
+// it draws them: terrains, the sky, the sun's shadows (one filtered shadow map), fog, and debug lines on top.
 // Only what is in view is drawn; instances of the same primitive and picture, or of the same model at
 // the same level of detail, are drawn together in one instanced call per part, however many there are.
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/model.h"
+#include "platform/engine/terrain.h"
 #include "front/math3d.h"
 #include "platform/engine/math.h"
 
@@ -36,6 +37,17 @@ struct ModelInstance {
     bool unlit = false;
 };
 
+// A terrain drawn at a placement: its grid, lit and fogged as the world is, its four pictures blended
+// by the grid's shares and repeated every layer_size metres of the world's x and z.
+struct TerrainInstance {
+    std::shared_ptr<const eng::HeightField> field;
+    eng::Vec2 size;
+    Mat4 model;                 // terrain space (the grid centred on its origin) to world
+    unsigned layers[4] = {};    // textures; 0: plain white
+    float layer_size = 4;
+    eng::Color color;
+};
+
 // A line drawn over the world without depth test (colliders, navigation, sight rays).
 struct DebugLine {
     eng::Vec3 from, to;
@@ -55,6 +67,7 @@ struct WorldFrame {
     float fog_end = 160;  // at or below fog_start: no fog
     std::vector<Instance> instances;
     std::vector<ModelInstance> models;
+    std::vector<TerrainInstance> terrains;
     std::vector<DebugLine> lines;
     bool shadows = true;
 };

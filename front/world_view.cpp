@@ -6,6 +6,7 @@
 #include "front/particles.h"
 #include "platform/engine/model.h"
 #include "platform/engine/look.h"
+#include "platform/engine/terrain.h"
 
 namespace front {
 
@@ -67,6 +68,19 @@ void add_look(WorldFrame& f, const eng::Look& look, Pictures& pictures, eng::Mod
     }
 }
 
+void add_terrain(WorldFrame& f, const eng::Terrain& t, Pictures& pictures) {
+    const eng::Object& o = t.object();
+    TerrainInstance i;
+    i.field = t.field();
+    i.size = t.size;
+    i.model = trs(o.position(), o.rotation(), o.lossy_scale());
+    for (std::size_t k = 0; k < t.layers.size() && k < 4; ++k)
+        if (t.layers[k]) i.layers[k] = pictures.get(t.layers[k]->name).texture;
+    i.layer_size = t.layer_size;
+    i.color = t.color;
+    f.terrains.push_back(std::move(i));
+}
+
 }  // namespace
 
 WorldFrame gather_world(const eng::Engine& engine, Pictures& pictures, float aspect, const ViewShake& shake) {
@@ -107,6 +121,8 @@ WorldFrame gather_world(const eng::Engine& engine, Pictures& pictures, float asp
     eng::Models* models = eng::models(engine);
     for (const eng::Look* look : engine.find_components<eng::Look>())
         if (look->enabled()) add_look(f, *look, pictures, models);
+    for (const eng::Terrain* t : engine.find_components<eng::Terrain>())
+        if (t->enabled()) add_terrain(f, *t, pictures);
     add_particles(f, engine, position);
     if (auto* lines = engine.system<eng::DebugLines>())
         for (const auto& l : lines->take()) f.lines.push_back({l.from, l.to, l.color});

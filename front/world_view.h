@@ -1,6 +1,7 @@
 #pragma once
-// One frame's world as the renderer takes it, gathered from the engine: every enabled Look on an active
-// object, the live flashes, the viewed camera (shaken while the device vibrates) and the scene's light.
+// One frame's world as the renderer takes it, gathered from the engine: every enabled Look and Terrain on
+// an active object, the live flashes, the viewed camera (shaken while the device vibrates) and the
+// scene's light.
 #include "front/pictures.h"
 #include "front/renderer.h"
 #include "platform/engine/engine.h"

@@ -85,7 +85,8 @@ apt_install=(apt-get install -y --no-install-recommends)
 # are refreshed only when they do not know a missing package (a fresh machine), so that what is
 # installed keeps the versions it has wherever it can.
 plan() { "${apt_install[@]}" -s "${missing[@]}" 2>>"$log"; }
-plan >/dev/null || apt-get update >>"$log" 2>&1
+updated=false
+plan >/dev/null || { apt-get update >>"$log" 2>&1; updated=true; }
 simulation=$(plan) || { echo "deps: apt-get cannot install ${missing[*]}; see $log" >&2; exit 1; }
 new=$(printf '%s\n' "$simulation" | awk '$1 == "Inst" && $3 !~ /^\[/' | wc -l)
 upgrades=$(printf '%s\n' "$simulation" | awk '$1 == "Inst" && $3 ~ /^\[/ {print $2}' | tr '\n' ' ')
@@ -93,7 +94,9 @@ details="$new new package$([ "$new" -eq 1 ] || echo s) in all"
 [ -n "$upgrades" ] && details="$details; upgrading the installed ${upgrades% } for them"
 printf 'deps: installing %s (%s; log: %s)' "${missing[*]}" "$details" "$log" >&2
 start=$SECONDS
-if ! "${apt_install[@]}" "${missing[@]}" >>"$log" 2>&1; then
+# Lists that know the packages may still be too old for the mirror's files: refreshed once, then again.
+if ! "${apt_install[@]}" "${missing[@]}" >>"$log" 2>&1 &&
+   ! { ! $updated && apt-get update >>"$log" 2>&1 && "${apt_install[@]}" "${missing[@]}" >>"$log" 2>&1; }; then
   printf '\ndeps: apt-get failed; the end of %s:\n' "$log" >&2
   tail -n 20 "$log" >&2
   exit 1

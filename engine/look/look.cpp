@@ -22,6 +22,8 @@ void Look::describe(TypeBuilder<Look>& t) {
 void Attachment::describe(TypeBuilder<Attachment>& t) {
     t.name("Attachment");
     t.field("node", &Attachment::node);
+    t.field("turns_node", &Attachment::turns_node);
+    t.state("start", &Attachment::start_);
 }
 
 void Camera::describe(TypeBuilder<Camera>& t) {

@@ -91,7 +91,7 @@ void sample(const ModelChannel& ch, float t, Local& out) {
 }  // namespace
 
 void pose_model(const Model& model, const ClipSample* samples, int count, std::vector<Affine>& globals,
-                std::vector<Affine>& palette) {
+                std::vector<Affine>& palette, const std::vector<NodeTurn>& turns) {
     const std::size_t n = model.nodes.size();
     thread_local std::vector<Local> pose, one;
     pose.resize(n);
@@ -121,8 +121,14 @@ void pose_model(const Model& model, const ClipSample* samples, int count, std::v
     }
     globals.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Affine local = Affine::trs(pose[i].t, pose[i].r, pose[i].s);
         const int p = model.nodes[i].parent;
+        for (const NodeTurn& t : turns)
+            if (t.node == static_cast<int>(i)) {
+                // The turn is in model space; under the parent it is the turn seen from the parent's axes.
+                const Quat parent = p < 0 ? Quat::identity() : globals[static_cast<std::size_t>(p)].rotation();
+                pose[i].r = (parent.inverse() * t.turn * parent * model.nodes[i].rotation).normalized();
+            }
+        const Affine local = Affine::trs(pose[i].t, pose[i].r, pose[i].s);
         globals[i] = p < 0 ? local : globals[static_cast<std::size_t>(p)] * local;
     }
     palette.resize(model.palette_nodes.size());

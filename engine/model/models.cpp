@@ -20,6 +20,14 @@ bool plain_name(const std::string& name) {
 
 std::string model_path(const std::string& folder, const std::string& name) { return folder + "/" + name + ".glb"; }
 
+// The look with a model that an attachment belongs to: on the nearest ancestor that has one.
+const Look* model_look_above(const Attachment& at) {
+    for (const Object* holder = at.object().parent(); holder; holder = holder->parent())
+        for (const Look* l : holder->get_components<Look>())
+            if (!l->model.empty()) return l;
+    return nullptr;
+}
+
 // The animator that poses a look: on its object or the nearest ancestor.
 const Animator* driver_of(const Object& o) {
     for (const Object* at = &o; at; at = at->parent())
@@ -87,7 +95,9 @@ void Models::pose_look(const Look& look, Posed& posed) {
     }
     if (!pose.model) return;
     const Model& m = *pose.model;
-    if (!pose.animated) return;
+    // A model without clips keeps its rest pose, unless the game turns one of its nodes.
+    const auto turning = turning_.empty() ? turning_.end() : turning_.find(&look);
+    if (!pose.animated && turning == turning_.end()) return;
     ClipSample samples[max_samples];
     int count = 0;
     if (const Animator* a = driver_of(look.object())) {
@@ -115,39 +125,58 @@ void Models::pose_look(const Look& look, Posed& posed) {
     if (count == 0)
         if (const ModelClip* idle = m.find_clip("Idle"))
             samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
-    const bool moved = count != posed.last_count || !std::equal(samples, samples + count, posed.last, [](const ClipSample& a, const ClipSample& b) {
-        return a.clip == b.clip && a.seconds == b.seconds && a.weight == b.weight && a.loop == b.loop;
-    });
+    thread_local std::vector<NodeTurn> turns;
+    turns.clear();
+    if (turning != turning_.end())
+        for (Attachment* at : turning->second) {
+            const int node = m.find_node(at->node);
+            if (node < 0) {
+                at->warn_once("the model " + m.file + " has no node \"" + at->node + "\" to turn");
+                continue;
+            }
+            // How far the object has turned since the first frame, in the model's object's axes.
+            const Quat now = look.object().rotation().inverse() * at->object().rotation();
+            if (!at->start_) at->start_ = now;
+            turns.push_back({node, now * at->start_->inverse()});
+        }
+    // Turned nodes are posed afresh every frame, and once more when they stop turning.
+    const bool moved = !turns.empty() || posed.turned || count != posed.last_count ||
+                       !std::equal(samples, samples + count, posed.last, [](const ClipSample& a, const ClipSample& b) {
+                           return a.clip == b.clip && a.seconds == b.seconds && a.weight == b.weight && a.loop == b.loop;
+                       });
     if (moved) {
-        pose_model(m, samples, count, pose.globals, pose.palette);
+        pose_model(m, samples, count, pose.globals, pose.palette, turns);
         std::copy(samples, samples + count, posed.last);
         posed.last_count = count;
+        posed.turned = !turns.empty();
     }
     if (m.clips.empty()) pose.animated = false;
 }
 
 void Models::pose_all() {
     ++frame_;
+    // One walk for the attachments: those that turn nodes are needed before the poses, the others after.
+    const std::vector<Attachment*> attachments = engine_.find_components<Attachment>();
+    collect_turning(attachments);
     for (const Look* look : engine_.find_components<Look>())
         if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
-    place_attachments(false);
+    place_attachments(attachments, false);
 }
 
-void Models::place_attachments(bool pose_holders) {
-    for (Attachment* at : engine_.find_components<Attachment>()) {
-        if (!at->enabled()) continue;
-        const LookPose* pose = nullptr;
-        const Look* holder_look = nullptr;
-        const Object* holder = at->object().parent();
-        for (; holder && !pose; holder = pose ? holder : holder->parent())
-            for (const Look* l : holder->get_components<Look>())
-                if (!l->model.empty()) {
-                    if (pose_holders && l->enabled()) pose_look(*l, poses_[l]);
-                    if ((pose = this->pose(*l))) {
-                        holder_look = l;
-                        break;
-                    }
-                }
+void Models::collect_turning(const std::vector<Attachment*>& attachments) {
+    turning_.clear();
+    for (Attachment* at : attachments)
+        if (at->enabled() && at->turns_node)
+            if (const Look* look = model_look_above(*at)) turning_[look].push_back(at);
+}
+
+void Models::place_attachments(const std::vector<Attachment*>& attachments, bool pose_holders) {
+    for (Attachment* at : attachments) {
+        if (!at->enabled() || at->turns_node) continue;
+        const Look* holder_look = model_look_above(*at);
+        if (pose_holders && holder_look && holder_look->enabled()) pose_look(*holder_look, poses_[holder_look]);
+        const LookPose* pose = holder_look ? this->pose(*holder_look) : nullptr;
+        const Object* holder = holder_look ? &holder_look->object() : nullptr;
         if (!pose) {
             at->warn_once("no model above it to attach to");
             continue;
@@ -167,7 +196,9 @@ void Models::place_attachments(bool pose_holders) {
 void Models::frame(float) {
     if (pose_every_model) return pose_all();
     ++frame_;
-    place_attachments(true);
+    const std::vector<Attachment*> attachments = engine_.find_components<Attachment>();
+    collect_turning(attachments);
+    place_attachments(attachments, true);
 }
 
 void Models::component_destroyed(Component& c) {

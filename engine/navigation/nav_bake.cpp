@@ -22,7 +22,7 @@ constexpr char magic[4] = {'N', 'A', 'V', 'B'};
 constexpr std::uint32_t format_version = 1;
 // Goes up whenever build_nav_polys would build other polygons from the same input, so older bakes
 // read as stale.
-constexpr std::uint32_t builder_version = 1;
+constexpr std::uint32_t builder_version = 2;
 constexpr std::uint32_t max_entries = 64;
 constexpr std::uint32_t max_part_bytes = 4096;
 constexpr int nvp = NavPolyData::verts_per_poly;
@@ -52,14 +52,16 @@ bool active_with(const Object& o, const Object* switched_on) {
 
 NavGeometry variant_geometry(const std::vector<const Object*>& objects, const Object* switched_on) {
     std::vector<NavSurface*> surfaces;
+    std::vector<Terrain*> terrains;
     std::vector<NavObstacle*> obstacles;
     for (const Object* o : objects) {
         if (!active_with(*o, switched_on)) continue;
         for (auto* s : o->get_components<NavSurface>()) surfaces.push_back(s);
+        for (auto* t : o->get_components<Terrain>()) terrains.push_back(t);
         for (auto* b : o->get_components<NavObstacle>()) obstacles.push_back(b);
     }
     // Left-out boxes are reported by the live rebuild, on the main thread.
-    return collect_nav_geometry(surfaces, obstacles, [](const std::string&) {});
+    return collect_nav_geometry(surfaces, terrains, obstacles, [](const std::string&) {});
 }
 
 class Writer {
@@ -125,16 +127,16 @@ std::vector<NavVariant> nav_variants(const std::vector<const Object*>& objects) 
     // Parts that could be switched on: inactive themselves under active parents, with ground below.
     std::unordered_set<const Object*> above_ground;
     for (const Object* o : objects)
-        if (!o->get_components<NavSurface>().empty())
+        if (!o->get_components<NavSurface>().empty() || !o->get_components<Terrain>().empty())
             for (const Object* p = o; p && above_ground.insert(p).second; p = p->parent()) {}
     std::vector<NavVariant> out;
-    if (NavGeometry g = variant_geometry(objects, nullptr); !g.surfaces.empty()) out.push_back({"", std::move(g)});
+    if (NavGeometry g = variant_geometry(objects, nullptr); !g.empty()) out.push_back({"", std::move(g)});
     std::size_t parts = 0;
     for (const Object* o : objects)
         if (!o->active_self() && above_ground.count(o) && (!o->parent() || active_with(*o->parent(), nullptr)) &&
             parts < max_nav_parts) {
             ++parts;
-            if (NavGeometry g = variant_geometry(objects, o); !g.surfaces.empty()) out.push_back({o->path(), std::move(g)});
+            if (NavGeometry g = variant_geometry(objects, o); !g.empty()) out.push_back({o->path(), std::move(g)});
         }
     return out;
 }
@@ -148,6 +150,14 @@ std::uint64_t nav_input_hash(const NavGeometry& geometry, const NavBuildSettings
     for (const auto& surface : geometry.surfaces) {
         for (Vec3 p : surface.corners) f.point(p);
         f.u32(static_cast<std::uint32_t>(surface.area));
+    }
+    f.u32(static_cast<std::uint32_t>(geometry.grounds.size()));
+    for (const auto& ground : geometry.grounds) {
+        f.u32(static_cast<std::uint32_t>(ground.points.size()));
+        for (Vec3 p : ground.points) f.point(p);
+        f.u32(static_cast<std::uint32_t>(ground.triangles.size()));
+        f.bytes(ground.triangles.data(), ground.triangles.size() * sizeof(std::uint32_t));
+        f.u32(static_cast<std::uint32_t>(ground.area));
     }
     f.u32(static_cast<std::uint32_t>(geometry.obstacles.size()));
     for (const auto& box : geometry.obstacles)

@@ -67,6 +67,73 @@ void append_surface(const NavGeometry::Surface& s, float min_up, std::vector<flo
     }
 }
 
+// A terrain's triangles, those that face up within the slope walkable in its area.
+void append_ground(const NavGeometry::Ground& g, float min_up, std::vector<float>& verts, std::vector<int>& tris,
+                   std::vector<unsigned char>& areas) {
+    const int base = static_cast<int>(verts.size() / 3);
+    for (const Vec3& p : g.points) verts.insert(verts.end(), {p.x, p.y, p.z});
+    for (std::size_t i = 0; i + 2 < g.triangles.size(); i += 3) {
+        const Vec3 a = g.points[g.triangles[i]], b = g.points[g.triangles[i + 1]], c = g.points[g.triangles[i + 2]];
+        const Vec3 n = cross(b - a, c - a).normalized();
+        areas.push_back(n.y >= min_up ? static_cast<unsigned char>(g.area + 1) : RC_NULL_AREA);
+        for (int k = 0; k < 3; ++k) tris.push_back(base + static_cast<int>(g.triangles[i + k]));
+    }
+}
+
+// Recast samples its height detail from the voxel grid, so on sloping ground the mesh floats up to a
+// voxel above it; the detail vertices that lie on a ground's triangles take the ground's own height
+// there, so that agents walk on the terrain rather than above it.
+void snap_to_grounds(const NavGeometry& geometry, float cell_height, std::vector<float>& detail_verts) {
+    if (geometry.grounds.empty() || detail_verts.empty()) return;
+    struct Tri {
+        Vec3 a, b, c;
+    };
+    std::vector<Tri> tris;
+    float min_x = std::numeric_limits<float>::max(), min_z = min_x, max_x = std::numeric_limits<float>::lowest(), max_z = max_x;
+    for (const auto& g : geometry.grounds)
+        for (std::size_t i = 0; i + 2 < g.triangles.size(); i += 3) {
+            const Tri t{g.points[g.triangles[i]], g.points[g.triangles[i + 1]], g.points[g.triangles[i + 2]]};
+            tris.push_back(t);
+            for (const Vec3& p : {t.a, t.b, t.c}) {
+                min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+                min_z = std::min(min_z, p.z), max_z = std::max(max_z, p.z);
+            }
+        }
+    // Triangles by 2 m square buckets of the ground's plan.
+    constexpr float bucket = 2;
+    const int nx = std::max(1, static_cast<int>((max_x - min_x) / bucket) + 1);
+    const int nz = std::max(1, static_cast<int>((max_z - min_z) / bucket) + 1);
+    if (static_cast<double>(nx) * nz > 4e6) return;
+    std::vector<std::vector<std::uint32_t>> buckets(static_cast<std::size_t>(nx) * nz);
+    auto cell = [&](float v, float lo, int n) { return std::clamp(static_cast<int>((v - lo) / bucket), 0, n - 1); };
+    for (std::size_t i = 0; i < tris.size(); ++i) {
+        const Tri& t = tris[i];
+        const int x0 = cell(std::min({t.a.x, t.b.x, t.c.x}), min_x, nx), x1 = cell(std::max({t.a.x, t.b.x, t.c.x}), min_x, nx);
+        const int z0 = cell(std::min({t.a.z, t.b.z, t.c.z}), min_z, nz), z1 = cell(std::max({t.a.z, t.b.z, t.c.z}), min_z, nz);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z) * nx + x].push_back(static_cast<std::uint32_t>(i));
+    }
+    for (std::size_t v = 0; v + 2 < detail_verts.size(); v += 3) {
+        const float x = detail_verts[v], y = detail_verts[v + 1], z = detail_verts[v + 2];
+        if (x < min_x || x > max_x || z < min_z || z > max_z) continue;
+        float best = std::numeric_limits<float>::max(), height = y;
+        for (std::uint32_t i : buckets[static_cast<std::size_t>(cell(z, min_z, nz)) * nx + cell(x, min_x, nx)]) {
+            const Tri& t = tris[i];
+            const float d = (t.b.z - t.c.z) * (t.a.x - t.c.x) + (t.c.x - t.b.x) * (t.a.z - t.c.z);
+            if (std::fabs(d) < 1e-12f) continue;
+            const float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / d;
+            const float w = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / d;
+            if (u < -1e-4f || w < -1e-4f || u + w > 1 + 1e-4f) continue;
+            const float h = u * t.a.y + w * t.b.y + (1 - u - w) * t.c.y;
+            // Only the ground the vertex stands on: at most two voxels below it, or one above.
+            if (h < y - 2 * cell_height || h > y + cell_height || std::fabs(h - y) >= best) continue;
+            best = std::fabs(h - y);
+            height = h;
+        }
+        detail_verts[v + 1] = height;
+    }
+}
+
 // A box standing upright (turned about the vertical at most) has a flat top and vertical sides.
 bool upright(const BoxCorners& c) {
     const Vec3 up = (c[2] - c[0]).normalized();
@@ -159,14 +226,17 @@ rcConfig make_config(const NavGeometry& geometry, const NavBuildSettings& s) {
         cfg.bmin[i] = std::numeric_limits<float>::max();
         cfg.bmax[i] = std::numeric_limits<float>::lowest();
     }
-    for (const auto& surface : geometry.surfaces)
-        for (const Vec3& p : surface.corners) {
-            const float xyz[3] = {p.x, p.y, p.z};
-            for (int i = 0; i < 3; ++i) {
-                cfg.bmin[i] = std::min(cfg.bmin[i], xyz[i]);
-                cfg.bmax[i] = std::max(cfg.bmax[i], xyz[i]);
-            }
+    auto extend = [&](Vec3 p) {
+        const float xyz[3] = {p.x, p.y, p.z};
+        for (int i = 0; i < 3; ++i) {
+            cfg.bmin[i] = std::min(cfg.bmin[i], xyz[i]);
+            cfg.bmax[i] = std::max(cfg.bmax[i], xyz[i]);
         }
+    };
+    for (const auto& surface : geometry.surfaces)
+        for (const Vec3& p : surface.corners) extend(p);
+    for (const auto& ground : geometry.grounds)
+        for (const Vec3& p : ground.points) extend(p);
     for (int i : {0, 2}) {  // a cell of margin so boxes at the edge keep their border
         cfg.bmin[i] -= s.cell_size;
         cfg.bmax[i] += s.cell_size;
@@ -236,7 +306,7 @@ NavMeshPtr build_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& s
 
 bool build_nav_polys(const NavGeometry& geometry, const NavBuildSettings& s, NavPolyData& out, std::string& error) {
     out = {};
-    if (geometry.surfaces.empty()) return false;
+    if (geometry.empty()) return false;
 
     std::vector<float> verts;
     std::vector<int> tris;
@@ -244,6 +314,7 @@ bool build_nav_polys(const NavGeometry& geometry, const NavBuildSettings& s, Nav
     const float min_up = std::cos(s.max_slope * deg_to_rad);
     for (const auto& surface : geometry.surfaces)
         if (!upright(surface.corners)) append_surface(surface, min_up, verts, tris, areas);
+    for (const auto& ground : geometry.grounds) append_ground(ground, min_up, verts, tris, areas);
 
     const rcConfig cfg = make_config(geometry, s);
     // Heightfield columns and polygon vertices are 16-bit grid coordinates; spans 13-bit heights.
@@ -322,6 +393,18 @@ bool build_nav_polys(const NavGeometry& geometry, const NavBuildSettings& s, Nav
     out.areas.assign(poly->areas, poly->areas + np);
     out.detail_meshes.assign(detail->meshes, detail->meshes + 4 * static_cast<std::size_t>(detail->nmeshes));
     out.detail_verts.assign(detail->verts, detail->verts + 3 * static_cast<std::size_t>(detail->nverts));
+    snap_to_grounds(geometry, cfg.ch, out.detail_verts);
+    // Detour takes a polygon's corners from the voxel grid rather than from its detail: the corners go
+    // to the grid height nearest their snapped detail, within half a voxel of the ground.
+    if (!geometry.grounds.empty())
+        for (std::size_t i = 0; i < np; ++i)
+            for (int j = 0; j < NavPolyData::verts_per_poly; ++j) {
+                const std::uint16_t v = out.polys[i * 2 * NavPolyData::verts_per_poly + static_cast<std::size_t>(j)];
+                if (v == RC_MESH_NULL_IDX) break;
+                const float y = out.detail_verts[(out.detail_meshes[i * 4] + static_cast<std::size_t>(j)) * 3 + 1];
+                out.verts[static_cast<std::size_t>(v) * 3 + 1] = static_cast<std::uint16_t>(
+                    std::clamp(static_cast<long>(std::lround((y - poly->bmin[1]) / cfg.ch)), 0L, 0xFFFEL));
+            }
     out.detail_tris.assign(detail->tris, detail->tris + 4 * static_cast<std::size_t>(detail->ntris));
     std::copy(poly->bmin, poly->bmin + 3, out.bmin.begin());
     std::copy(poly->bmax, poly->bmax + 3, out.bmax.begin());

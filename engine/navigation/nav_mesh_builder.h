@@ -1,5 +1,6 @@
 #pragma once
-// Turns walkable boxes and obstacle boxes (world-space corners) into a single-tile Detour mesh.
+// Turns walkable boxes, walkable ground triangles and obstacle boxes (world space) into a single-tile
+// Detour mesh.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,18 @@ struct NavGeometry {
         int area = 0;
         friend bool operator==(const Surface&, const Surface&) = default;
     };
+    // Triangles of ground (a terrain's), world space, walkable in the area where not too steep.
+    struct Ground {
+        std::vector<Vec3> points;
+        std::vector<std::uint32_t> triangles;
+        int area = 0;
+        friend bool operator==(const Ground&, const Ground&) = default;
+    };
     std::vector<Surface> surfaces;
+    std::vector<Ground> grounds;
     std::vector<BoxCorners> obstacles;
+    // Nothing to walk on.
+    bool empty() const { return surfaces.empty() && grounds.empty(); }
     friend bool operator==(const NavGeometry&, const NavGeometry&) = default;
 };
 

@@ -66,7 +66,8 @@ private:
 
 // --- mesh
 
-NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<Terrain*>& terrains,
+                                 const std::vector<NavObstacle*>& obstacles,
                                  const std::function<void(const std::string&)>& warn) {
     NavGeometry g;
     for (NavSurface* s : surfaces) {
@@ -84,6 +85,25 @@ NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const
         }
         g.surfaces.push_back(surface);
     }
+    for (Terrain* t : terrains) {
+        if (!t->enabled()) continue;
+        const Object& o = t->object();
+        NavGeometry::Ground ground;
+        ground.area = std::clamp(t->nav_area, 0, max_nav_area);
+        TerrainMesh mesh = terrain_mesh(*t->field(), t->size);
+        ground.points.reserve(mesh.points.size());
+        bool fine = true;
+        for (const Vec3& p : mesh.points) {
+            ground.points.push_back(o.transform_point(p));
+            fine = fine && finite(ground.points.back());
+        }
+        if (!fine) {
+            warn("Terrain on \"" + o.path() + "\": its placement is not finite; left out of the navigation mesh");
+            continue;
+        }
+        ground.triangles = std::move(mesh.triangles);
+        g.grounds.push_back(std::move(ground));
+    }
     for (NavObstacle* o : obstacles) {
         if (!o->enabled()) continue;
         BoxCorners corners;
@@ -98,7 +118,8 @@ NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const
 }
 
 NavGeometry Navigation::Impl::collect_geometry() const {
-    return collect_nav_geometry(engine.find_components<NavSurface>(), engine.find_components<NavObstacle>(),
+    return collect_nav_geometry(engine.find_components<NavSurface>(), engine.find_components<Terrain>(),
+                                engine.find_components<NavObstacle>(),
                                 [this](const std::string& line) { engine.log().warning(line); });
 }
 
@@ -111,7 +132,7 @@ void Navigation::Impl::rebuild() {
     // What the scene's load made ready for exactly this input is used instead of a build.
     bool ready_used = false, from_bake = false;
     std::string note;
-    if (!prepared.empty() && !geometry.surfaces.empty()) {
+    if (!prepared.empty() && !geometry.empty()) {
         const std::uint64_t hash = nav_input_hash(geometry, settings);
         for (PreparedNavMesh& ready : prepared) {
             if (ready.input_hash != hash || (!ready.built && !ready.baked)) continue;
@@ -131,7 +152,7 @@ void Navigation::Impl::rebuild() {
     if (!ready_used) {
         built = build_nav_mesh(geometry, settings, polygon_count, error);
         // Said once per scene: later rebuilds (a door obstacle gone) are not expected to be baked.
-        if (!bake_file.empty() && !geometry.surfaces.empty()) {
+        if (!bake_file.empty() && !geometry.empty()) {
             note = " (its bake \"" + bake_file + "\" has no mesh for this input)";
             bake_file.clear();
         }

@@ -17,6 +17,7 @@
 #include "engine/navigation/nav_mesh_builder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/navigation.h"
+#include "platform/engine/terrain.h"
 
 namespace eng {
 
@@ -90,9 +91,10 @@ struct PreparedNavMesh {
     int polygons = 0;
 };
 
-// The walkable input of the given surfaces and obstacles (those enabled, with a valid box); each one
-// left out is passed to warn.
-NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<NavObstacle*>& obstacles,
+// The walkable input of the given surfaces, terrains and obstacles (those enabled, with a valid box or
+// placement); each one left out is passed to warn.
+NavGeometry collect_nav_geometry(const std::vector<NavSurface*>& surfaces, const std::vector<Terrain*>& terrains,
+                                 const std::vector<NavObstacle*>& obstacles,
                                  const std::function<void(const std::string&)>& warn);
 
 struct Navigation::Impl {

@@ -40,6 +40,11 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
     t.field("direction", &CapsuleCollider::direction);
 }
 
+void TerrainCollider::describe(TypeBuilder<TerrainCollider>& t) {
+    t.name("TerrainCollider");
+    describe_collider(t);
+}
+
 void RigidBody::on_enabled() { physics(engine()).world().refresh(object()); }
 void RigidBody::on_disabled() { leave(*this); }
 

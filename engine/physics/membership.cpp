@@ -132,7 +132,7 @@ void Physics::World::refresh_collider(Collider& c, Object& o, BodyRecord* body, 
     }
     r->body = nullptr;
     r->follows_body = false;
-    if (body && !r->trigger() && r->kind != ShapeKind::Character) {
+    if (body && !r->trigger() && r->kind != ShapeKind::Character && r->kind != ShapeKind::Terrain) {
         r->body = body;
         body->children.push_back(r);
     } else {

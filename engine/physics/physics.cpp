@@ -82,6 +82,7 @@ void register_physics_components() {
     register_type<BoxCollider>();
     register_type<SphereCollider>();
     register_type<CapsuleCollider>();
+    register_type<TerrainCollider>();
     register_type<RigidBody>();
     register_type<CharacterBody>();
     // Values Bullet cannot take: sizes and offsets beyond the world turn the broadphase's bounds, and
@@ -101,6 +102,9 @@ void register_physics_components() {
         return first_of({check_finite_within("center", capsule.center, far),
                          check_finite_within("radius", capsule.radius, far),
                          check_finite_within("height", capsule.height, far)});
+    });
+    add_value_check("TerrainCollider", [](const Component& c) {
+        return check_finite_within("center", static_cast<const TerrainCollider&>(c).center, far);
     });
     add_value_check("CharacterBody", [](const Component& c) {
         auto& body = static_cast<const CharacterBody&>(c);

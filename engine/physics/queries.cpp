@@ -134,8 +134,13 @@ public:
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* rec = world_.resolve(r.m_hitCollisionObject, child);
         if (!rec || !blocks(world_, self_, *rec)) return m_closestHitFraction;
-        btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btMatrix3x3& basis = r.m_hitCollisionObject->getWorldTransform().getBasis();
+        btVector3 n = normal_in_world ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+        // A capsule sliding over a height field catches on the edges between its triangles, which
+        // would lift it or stop it on flat ground: a hit takes the normal of the triangle's face.
+        if (rec->kind == ShapeKind::Terrain && r.m_localShapeInfo)
+            n = basis * terrain_face_normal(*rec->shape, r.m_localShapeInfo->m_shapePart,
+                                            r.m_localShapeInfo->m_triangleIndex, basis.transpose() * n.normalized());
         Vec3 normal = from_bt(n.normalized());
         // Surfaces the capsule is moving away from do not hold it back.
         if (dot(normal, direction_) >= 0) return m_closestHitFraction;

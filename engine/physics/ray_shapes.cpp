@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 namespace eng {
 
 namespace {
@@ -85,6 +87,38 @@ std::optional<ShapeRayHit> ray_vs_capsule(int axis, float half, float r, const b
     return closer(best, ray_vs_sphere(bottom, r, o, d, max));
 }
 
+// The nearest triangle of a height field the ray meets from above; from below it passes (it starts inside
+// the ground). Triangles come from Bullet's walk along the ray, wound with their normals up.
+class TerrainRay final : public btTriangleCallback {
+public:
+    TerrainRay(const btVector3& o, const btVector3& d, float max) : o_(o), d_(d), max_(max) {}
+    void processTriangle(btVector3* t, int, int) override {
+        const btVector3 e1 = t[1] - t[0], e2 = t[2] - t[0];
+        btVector3 n = e1.cross(e2);
+        if (n.y() < 0) n = -n;
+        if (n.dot(d_) >= 0) return;
+        // Moller-Trumbore.
+        const btVector3 p = d_.cross(e2);
+        const float det = e1.dot(p);
+        if (std::fabs(det) < 1e-12f) return;
+        const float inv = 1.0f / det;
+        const btVector3 s = o_ - t[0];
+        const float u = s.dot(p) * inv;
+        if (u < 0 || u > 1) return;
+        const btVector3 q = s.cross(e1);
+        const float v = d_.dot(q) * inv;
+        if (v < 0 || u + v > 1) return;
+        const float distance = e2.dot(q) * inv;
+        if (distance <= 0 || distance > max_ || (hit && hit->distance <= distance)) return;
+        hit = ShapeRayHit{distance, n.normalized()};
+    }
+    std::optional<ShapeRayHit> hit;
+
+private:
+    btVector3 o_, d_;
+    float max_;
+};
+
 }  // namespace
 
 std::optional<ShapeRayHit> ray_vs_shape(const btCollisionShape& shape, const btTransform& pose, const btVector3& origin,
@@ -104,6 +138,12 @@ std::optional<ShapeRayHit> ray_vs_shape(const btCollisionShape& shape, const btT
         case CAPSULE_SHAPE_PROXYTYPE: {
             auto& cap = static_cast<const btCapsuleShape&>(shape);
             hit = ray_vs_capsule(cap.getUpAxis(), cap.getHalfHeight(), cap.getRadius(), o, d, max_distance);
+            break;
+        }
+        case TERRAIN_SHAPE_PROXYTYPE: {
+            TerrainRay ray(o, d, max_distance);
+            static_cast<const btHeightfieldTerrainShape&>(shape).performRaycast(&ray, o, o + d * max_distance);
+            hit = ray.hit;
             break;
         }
         default: return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
-// Exact ray tests against the engine's collider shapes (boxes, spheres, capsules), in closed form.
+// Exact ray tests against the engine's collider shapes (boxes, spheres, capsules in closed form, and
+// the triangles of height fields).
 // Bullet's broadphase picks the candidates; these replace its general convex cast, which costs many
 // times more per candidate. A ray that starts inside a shape does not hit it.
 #include <btBulletDynamicsCommon.h>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include "engine/physics/bullet_math.h"
 #include "engine/value_checks.h"
 #include "platform/engine/engine.h"
@@ -14,6 +16,7 @@ ShapeKind shape_kind_of(const Collider& c) {
     if (dynamic_cast<const CharacterBody*>(&c)) return ShapeKind::Character;
     if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
     if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+    if (dynamic_cast<const TerrainCollider*>(&c)) return ShapeKind::Terrain;
     return ShapeKind::Box;
 }
 
@@ -43,6 +46,13 @@ ShapeConfig read_shape_config(const Collider& c, ShapeKind kind, Vec3 lossy_scal
             s.height = body.height;
             break;
         }
+        case ShapeKind::Terrain:
+            s.trigger = false;
+            if (const Terrain* t = c.object().get_component<Terrain>(); t && t->enabled()) {
+                s.field = t->field();
+                s.terrain_size = t->size;
+            }
+            break;
     }
     return s;
 }
@@ -55,6 +65,7 @@ const char* kind_name(ShapeKind k) {
         case ShapeKind::Sphere: return "SphereCollider";
         case ShapeKind::Capsule: return "CapsuleCollider";
         case ShapeKind::Character: return "CharacterBody";
+        case ShapeKind::Terrain: return "TerrainCollider";
     }
     return "collider";
 }
@@ -100,14 +111,47 @@ private:
     std::string problems_;
 };
 
+// A height field that keeps its heights alive: Bullet reads them where they lie.
+class TerrainShape final : public btHeightfieldTerrainShape {
+public:
+    explicit TerrainShape(std::shared_ptr<const HeightField> f)
+        : btHeightfieldTerrainShape(f->columns, f->rows, f->heights.data(), f->low, f->high, 1, false), field_(std::move(f)) {}
+    const HeightField& field() const { return *field_; }
+
+private:
+    std::shared_ptr<const HeightField> field_;
+};
+
 float largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 }  // namespace
 
+btVector3 terrain_face_normal(const btCollisionShape& shape, int part, int row, const btVector3& normal) {
+    const auto* terrain = dynamic_cast<const TerrainShape*>(&shape);
+    const int column = part / 2;
+    if (!terrain || part < 0 || row < 0 || column + 1 >= terrain->field().columns || row + 1 >= terrain->field().rows)
+        return normal;
+    btVector3 a, b, c;
+    if (part % 2 == 0) {
+        terrain->getVertex(column, row, a);
+        terrain->getVertex(column, row + 1, b);
+        terrain->getVertex(column + 1, row, c);
+    } else {
+        terrain->getVertex(column + 1, row, a);
+        terrain->getVertex(column, row + 1, b);
+        terrain->getVertex(column + 1, row + 1, c);
+    }
+    btVector3 n = (b - a).cross(c - a);
+    if (n.length2() < 1e-12f) return normal;
+    n.normalize();
+    return n.y() < 0 ? -n : n;
+}
+
 bool same_config(const ShapeConfig& a, const ShapeConfig& b) {
     return a.kind == b.kind && a.trigger == b.trigger && a.direction == b.direction && same_bits(a.radius, b.radius) &&
            same_bits(a.height, b.height) && same_bits(a.size, b.size) && same_bits(a.center, b.center) &&
-           same_bits(a.scale, b.scale);
+           same_bits(a.scale, b.scale) && a.field == b.field && same_bits(a.terrain_size.x, b.terrain_size.x) &&
+           same_bits(a.terrain_size.y, b.terrain_size.y);
 }
 
 BuiltShape build_shape(const ShapeConfig& c, const Collider& owner, bool log_problems) {
@@ -149,6 +193,22 @@ BuiltShape build_shape(const ShapeConfig& c, const Collider& owner, bool log_pro
             if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
             else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
             else out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            break;
+        }
+        case ShapeKind::Terrain: {
+            if (!c.field) {
+                fix.note("no enabled Terrain on its object; it stops nothing");
+                out.shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            const HeightField& f = *c.field;
+            const Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+            auto shape = std::make_unique<TerrainShape>(c.field);
+            shape->setLocalScaling(btVector3(fix.extent(c.terrain_size.x * s.x) / static_cast<float>(f.columns - 1), s.y,
+                                             fix.extent(c.terrain_size.y * s.z) / static_cast<float>(f.rows - 1)));
+            // Bullet centres the field between its lowest and highest point.
+            out.offset += Vec3{0, (f.low + f.high) * 0.5f * s.y, 0};
+            out.shape = std::move(shape);
             break;
         }
     }

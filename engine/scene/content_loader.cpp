@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/model/models.h"
+#include "engine/terrain/terrains.h"
 #include "engine/scene/asset_kinds.h"
 #include "engine/scene/template_asset.h"
 #include "engine/scene/tree_builder.h"
@@ -151,6 +152,7 @@ private:
 std::vector<std::string> load_content(Engine& engine, const std::string& assets_dir) {
     register_engine_asset_kinds();
     install_models(engine, assets_dir);
+    install_terrains(assets_dir);
     std::vector<std::string> problems;
     load_index(engine, assets_dir, problems);
     TemplateLoader templates(engine, assets_dir, problems);

@@ -22,13 +22,16 @@ using TemplateTrees = std::function<std::shared_ptr<const Tree>(const std::strin
 struct Span {
     char kind = 0;  // '{', '[', '"', or 'v' for any other value
     std::size_t begin = 0, end = 0;
-    std::vector<std::pair<std::string, Span>> members;  // objects: decoded keys, in the file's order
+    // Objects: the decoded keys and their values, in the file's order. Two vectors, not one of pairs:
+    // clang's checks of a pair need Span complete, which it is not inside itself.
+    std::vector<std::string> keys;
+    std::vector<Span> members;
     std::vector<std::size_t> key_begins;
     std::vector<Span> items;  // arrays
 
     const Span* member(std::string_view key) const {
-        for (const auto& [k, v] : members)
-            if (k == key) return &v;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &members[i];
         return nullptr;
     }
 };
@@ -53,7 +56,8 @@ public:
                 std::string key = string_at();
                 skip();
                 ++at_;  // ':'
-                s.members.emplace_back(std::move(key), value());
+                s.keys.push_back(std::move(key));
+                s.members.push_back(value());
                 skip();
                 if (text_[at_] == ',') ++at_;
                 skip();
@@ -124,7 +128,7 @@ void set_member(std::string& text, const Span& object, const std::string& key, c
     if (const Span* existing = object.member(key)) return replace(text, *existing, value);
     const std::string member = quoted(key) + ": " + value;
     if (object.members.empty()) return replace(text, object, "{" + member + "}");
-    append(text, object, object.key_begins.front(), object.members.back().second.end, member);
+    append(text, object, object.key_begins.front(), object.members.back().end, member);
 }
 
 void add_item(std::string& text, const Span& array, const std::string& item) {

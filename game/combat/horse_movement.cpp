@@ -13,8 +13,10 @@ void HorseMovement::describe(eng::TypeBuilder<HorseMovement>& t) {
     t.field("runSpeed", &HorseMovement::runSpeed);
     t.field("backSpeed", &HorseMovement::backSpeed);
     t.field("turnSpeed", &HorseMovement::turnSpeed);
+    t.field("jumpSpeed", &HorseMovement::jumpSpeed);
     t.state("body", &HorseMovement::body_);
     t.state("fall_speed", &HorseMovement::fall_speed_);
+    t.op("Jump", &HorseMovement::Jump);
 }
 
 void HorseMovement::on_first_active() {
@@ -44,11 +46,19 @@ void HorseMovement::on_frame() {
     set_gait(run, back, right, left);
     if (right || left) object().rotate(eng::Vec3::up(), h * turnSpeed * dt);
     const float along = run ? v * runSpeed : back ? v * backSpeed : 0;
-    fall_speed_ = body->is_grounded() ? 0 : fall_speed_ + 9.81f * dt;
+    // On the ground it stays there, unless a leap has just begun.
+    const bool resting = body->is_grounded() && fall_speed_ >= 0;
+    fall_speed_ = resting ? 0 : fall_speed_ + 9.81f * dt;
     eng::Vec3 move = object().forward() * (along * dt);
     move.y = 0;
-    move.y -= fall_speed_ * dt + (body->is_grounded() ? 0.05f : 0);  // keeps it on the ground
+    move.y -= fall_speed_ * dt + (resting ? 0.05f : 0);  // keeps it on the ground
     if (dt > 0) body->move(move);
+}
+
+void HorseMovement::Jump() {
+    eng::CharacterBody* body = body_.get();
+    if (!HorseController::horseSelect || !body || !body->is_grounded() || fall_speed_ < 0) return;
+    fall_speed_ = -jumpSpeed;
 }
 
 }  // namespace game

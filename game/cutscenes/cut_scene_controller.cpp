@@ -48,8 +48,6 @@ void CutSceneController::describe(eng::TypeBuilder<CutSceneController>& t) {
     t.op("parachuteController", &CutSceneController::parachuteController);
     t.op("SkipButton", &CutSceneController::SkipButton);
     t.op("skip_flight", &CutSceneController::skip_flight);
-    t.op("boost_press", &CutSceneController::boost_press);
-    t.op("boost_release", &CutSceneController::boost_release);
 }
 
 void CutSceneController::on_first_active() {
@@ -135,14 +133,6 @@ void CutSceneController::parachuteController() {
 }
 
 void CutSceneController::skip_flight() { flight_skipped_ = true; }
-
-void CutSceneController::boost_press() {
-    if (auto* landing = faller_ ? faller_->get_component<RemoveableScript>() : nullptr) landing->OnPointerDown();
-}
-
-void CutSceneController::boost_release() {
-    if (auto* landing = faller_ ? faller_->get_component<RemoveableScript>() : nullptr) landing->OnPointerUp();
-}
 
 void CutSceneController::on_frame() {
     eng::Object* faller = faller_.get();

@@ -32,10 +32,6 @@ public:
     void SkipButton();
     // Ends the opening flight now: the fade and the hovering helicopter come at once.
     void skip_flight();
-    // The boost button's press and release, passed on to the landing component of the figure falling
-    // now (a copy made at the drop point, which no scene binding can name).
-    void boost_press();
-    void boost_release();
 
     void on_first_active() override;
     void on_frame() override;

@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,15 +67,25 @@ public:
     static void describe(TypeBuilder<Look>& t);
 };
 
-// Places its object at a named node of the model drawn by the nearest ancestor's look, every frame
-// after the model is posed: the muzzle flash at the gun's muzzle, a held object in the hand.
+// Ties its object to a named node of the model drawn by the nearest ancestor's look. Every frame after
+// the model is posed it places its object at the node: the muzzle flash at the gun's muzzle, a held
+// object in the hand. A turning attachment works the other way: the node turns as its object has
+// turned since the first frame (relative to the model's object), so a rotor the game spins turns the
+// model's rotor; the clips' keys for that node are then left out.
 //   {"type": "Attachment", "fields": {"node": "Muzzle"}}
-// Without such a model or node the object stays where it is (said once).
+//   {"type": "Attachment", "fields": {"node": "Rotor", "turns_node": true}}
+// Without such a model or node the object stays where it is, or the node as the clips pose it (said once).
 class Attachment : public Component {
 public:
     std::string node;
+    bool turns_node = false;
 
     static void describe(TypeBuilder<Attachment>& t);
+
+private:
+    friend class Models;
+    // The object's rotation relative to the model's object when the node was first turned.
+    std::optional<Quat> start_;
 };
 
 // The view the front end draws through. Of the enabled cameras on active objects the one with the

@@ -103,10 +103,17 @@ struct ClipSample {
     bool loop;
 };
 
-// Poses the model from the weighted clips (none: the rest pose): fills globals with every node's
-// model-space transform and palette with the matrix of every palette slot.
+// A node the game turns (a rotor): its model-space rotation is turn × its rest rotation under its
+// posed parent, whatever the clips say of its rotation.
+struct NodeTurn {
+    int node;
+    Quat turn;  // in model space
+};
+
+// Poses the model from the weighted clips (none: the rest pose) and the turned nodes: fills globals with
+// every node's model-space transform and palette with the matrix of every palette slot.
 void pose_model(const Model& model, const ClipSample* samples, int count, std::vector<Affine>& globals,
-                std::vector<Affine>& palette);
+                std::vector<Affine>& palette, const std::vector<NodeTurn>& turns = {});
 
 // What a model may hold; a file past any of these is refused whole.
 struct ModelLimits {
@@ -128,12 +135,14 @@ struct ModelLimits {
 class Engine;
 class Look;
 class Animator;
+class Attachment;
 
 // The models an engine draws, by asset name, and their poses. Every frame, after the components' frame
 // calls, each drawn look with a model is posed from its animator (or legacy animation, or the model's
-// "Idle" clip) and every Attachment is moved to its node. A pose is worked out again only when the clips
-// it samples moved. Where nothing draws (headless runs turn pose_every_model off) only the models that
-// attachments hang from are posed, since those place objects the game uses (the muzzle a shot starts from).
+// "Idle" clip) and its turning attachments' nodes turned, and every other Attachment is moved to its node.
+// A pose is worked out again only when what it is posed from moved. Where nothing draws (headless runs
+// turn pose_every_model off) only the models that attachments hang from are posed, since those place
+// objects the game uses (the muzzle a shot starts from).
 
 // A look's pose: the model-space transform of every node and the matrices of the palette.
 struct LookPose {
@@ -174,15 +183,22 @@ private:
         std::uint64_t frame = 0;      // the frame it was last brought up to date in
         ClipSample last[max_samples];  // what it was posed from
         int last_count = -1;
+        bool turned = false;          // whether nodes were turned in it
     };
     void pose_look(const Look& look, Posed& posed);
-    void place_attachments(bool pose_holders);
+    // This frame's turning attachments into turning_.
+    void collect_turning(const std::vector<Attachment*>& attachments);
+    // Moves the attachments that do not turn nodes to their nodes; with pose_holders, first brings the
+    // pose of each one's model up to date.
+    void place_attachments(const std::vector<Attachment*>& attachments, bool pose_holders);
 
     Engine& engine_;
     std::string folder_;
     std::set<std::string> reported_;
     std::unordered_map<const Look*, Posed> poses_;
     std::uint64_t frame_ = 0;
+    // This frame's turning attachments, by the look whose model they turn.
+    std::unordered_map<const Look*, std::vector<Attachment*>> turning_;
 };
 
 // The engine's models, or nullptr when its content has none (an engine built in code).

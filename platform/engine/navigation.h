@@ -1,10 +1,10 @@
 #pragma once
-// Navigation: walkable ground given by boxes on scene objects, the navigation mesh built from them,
-// nearest-point queries on it, and agents that walk their objects along paths over it.
+// Navigation: walkable ground given by boxes and terrains on scene objects, the navigation mesh built
+// from them, nearest-point queries on it, and agents that walk their objects along paths over it.
 //
-// The mesh is (re)built lazily: any NavSurface or NavObstacle that comes to life or goes away (a scene
-// load, a door obstacle switched off) marks it out of date, and the next query, destination or frame
-// with agents builds it. Moving or resizing a box afterwards needs rebuild().
+// The mesh is (re)built lazily: any NavSurface, Terrain or NavObstacle that comes to life or goes away
+// (a scene load, a door obstacle switched off) marks it out of date, and the next query, destination or
+// frame with agents builds it. Moving or resizing a box afterwards needs rebuild().
 //
 // Areas: every surface has an area type 0..31; queries and agents take an area mask whose bit n allows
 // area n. Agents' paths tell areas 0..14 apart exactly; areas 15..31 count as one area for path finding

@@ -66,6 +66,16 @@ public:
     static void describe(TypeBuilder<CapsuleCollider>& t);
 };
 
+// Makes the Terrain on its own object solid: the height field is the ground that character bodies stand
+// on, bodies roll over and rays hit from above (from below they pass, as out of any shape they start in).
+// It is never a trigger (is_trigger is not used) and never part of a RigidBody's shape; center moves it.
+// Without an enabled Terrain on its object it stops nothing (said once).
+//   {"type": "TerrainCollider"}
+class TerrainCollider : public Collider {
+public:
+    static void describe(TypeBuilder<TerrainCollider>& t);
+};
+
 // What on_collision_enter is told, seen from the component's own collider.
 struct Collision {
     Collider* collider = nullptr;  // the other collider

@@ -67,7 +67,7 @@ TEST(CheckContent, EveryProblemIsPrintedAndTheRunFails) {
 
 // Looks are scene data like any component: every shape and field form is accepted, and a wrong shape
 // or an unknown texture is a problem naming the field; so is a model that cannot be read or lacks what
-// its family must have.
+// its family must have, and a terrain whose heights file is missing or damaged.
 TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
     namespace fs = std::filesystem;
     const ContentFolder content("check_content_looks_test");
@@ -84,7 +84,14 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
         "color": [1, 1, 0, 0.5]}}]},
       {"name": "Can", "components": [{"type": "Look", "fields": {"shape": "cylinder"}}, {"type": "Look", "fields": {"shape": "capsule"}}]},
       {"name": "Crate", "components": [{"type": "Look"}, {"type": "Lifetime", "fields": {"seconds": 0.5}}]},
-      {"name": "Ghost", "components": [{"type": "Look", "fields": {"model": "missing"}}]}]})");
+      {"name": "Ghost", "components": [{"type": "Look", "fields": {"model": "missing"}}]},
+      {"name": "Plain", "components": [{"type": "Terrain", "fields": {"size": [110, 150], "heights": "good",
+        "layers": ["grass"]}}, {"type": "TerrainCollider"}]},
+      {"name": "Hills", "components": [{"type": "Terrain", "fields": {"heights": "broken"}}]},
+      {"name": "Dunes", "components": [{"type": "Terrain", "fields": {"heights": "missing"}}]}]})");
+    fs::create_directories(dir / "terrain");
+    write("terrain/broken.terrain", "TERR");
+    fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/terrain/ruins_l0.terrain", dir / "terrain/good.terrain");
     fs::create_directories(dir / "models");
     write("models/broken.glb", "nonsense");
     fs::copy_file(fs::path(SHOOTER_SOURCE_DIR) / "assets/models/crate.glb", dir / "models/soldier_crate.glb");
@@ -103,7 +110,10 @@ TEST(CheckContent, LooksAreCheckedLikeEveryOtherField) {
              d + "/models/broken.glb: not a valid glTF binary file",
              d + "/models/soldier_crate.glb: has no clip \"Die\"",
              d + "/scenes/RuinsGame.json: Look on \"Ghost\": " + d + "/models/missing.glb: no such model file",
-             std::string("content check of ") + d + ": 5 scenes, 2 templates, 11 problems",
+             d + "/scenes/RuinsGame.json: Terrain on \"Hills\": " + d + "/terrain/broken.terrain: shorter than a terrain file's header",
+             d + "/scenes/RuinsGame.json: Terrain on \"Dunes\": " + d + "/terrain/missing.terrain: no such terrain file",
+             d + "/scenes/RuinsGame.nav: missing: the scene's navigation is not baked",  // terrain is walkable ground
+             std::string("content check of ") + d + ": 5 scenes, 2 templates, 14 problems",
          })
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\nin:\n" << out.str();
 }

@@ -244,6 +244,51 @@ TEST(Models, WhereNothingDrawsOnlyTheModelsAttachmentsHangFromArePosed) {
     EXPECT_NE(muzzle_path[0].front(), muzzle_path[0].back()) << "the idle clip moves the muzzle";
 }
 
+// The game spins rotor objects; turning attachments make the model's rotor nodes follow them, whatever
+// the model's own idle clip does with those nodes.
+TEST(Models, TurningAttachmentsTurnTheirNodesAsTheirObjectsTurn) {
+    eng::register_engine_components();
+    eng::Engine engine;
+    eng::install_models(engine, assets());
+    auto* heli = engine.create_object("Helicopter");
+    heli->set_euler_angles({0, 40, 0});  // the turns are the model's own, wherever it faces
+    auto* look = heli->add_component<eng::Look>();
+    look->model = "helicopter";
+    auto* rotor = engine.create_object("MainRotor", heli);
+    rotor->set_local_rotation(eng::Quat::from_euler({-90, 0, 0}));  // its z axis is the rotor's shaft
+    auto* at = rotor->add_component<eng::Attachment>();
+    at->node = "Rotor";
+    at->turns_node = true;
+    auto* tail = engine.create_object("TailRotor", heli);
+    auto* tail_at = tail->add_component<eng::Attachment>();
+    tail_at->node = "TailRotor";
+    tail_at->turns_node = true;
+
+    eng::Models& models = *eng::models(engine);
+    auto axis_of = [&](const char* node, eng::Vec3 v) {
+        const eng::LookPose* pose = models.pose(*look);
+        EXPECT_TRUE(pose);
+        if (!pose) return eng::Vec3{};
+        const int n = pose->model->find_node(node);
+        EXPECT_GE(n, 0) << node;
+        return pose->globals[static_cast<std::size_t>(n)].rotation() * v;
+    };
+    auto near = [](eng::Vec3 a, eng::Vec3 b) { return (a - b).length() < 1e-3f; };
+    engine.run_frames(7, 0.02f);  // the idle clip would have spun the rotor by now
+    EXPECT_TRUE(near(axis_of("Rotor", {1, 0, 0}), {1, 0, 0})) << "at rest until its object turns";
+    EXPECT_TRUE(near(axis_of("TailRotor", {0, 1, 0}), {0, 1, 0}));
+
+    rotor->set_local_rotation(rotor->local_rotation() * eng::Quat::angle_axis(30, {0, 0, 1}));
+    tail->set_local_rotation(eng::Quat::angle_axis(90, {1, 0, 0}));
+    engine.run_frames(1, 0.02f);
+    const eng::Vec3 blade = axis_of("Rotor", {1, 0, 0});
+    EXPECT_NEAR(blade.y, 0, 1e-3f) << "the blades stay level";
+    EXPECT_NEAR(std::abs(blade.z), std::sin(30 * 3.14159265f / 180), 1e-3f) << "turned by 30 degrees about the shaft";
+    const eng::Vec3 tail_blade = axis_of("TailRotor", {0, 1, 0});
+    EXPECT_NEAR(tail_blade.x, 0, 1e-3f) << "about the tail rotor's own axis";
+    EXPECT_NEAR(std::abs(tail_blade.z), 1, 1e-3f);
+}
+
 TEST(Models, AMissingModelIsSaidOnceNamingItsFile) {
     eng::register_engine_components();
     eng::Engine engine;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/navigation/nav_bake.h"
+#include "platform/engine/terrain.h"
 
 namespace {
 
@@ -22,11 +23,21 @@ eng::BoxCorners box(eng::Vec3 center, eng::Vec3 size) {
     return c;
 }
 
-// A floor with a rock in it, and an island of another area.
+// A floor with a rock in it, an island of another area, and a hill of terrain.
 eng::NavGeometry ground() {
     eng::NavGeometry g;
     g.surfaces.push_back({box({0, -0.5f, 0}, {20, 1, 20}), 0});
     g.surfaces.push_back({box({30, -0.5f, 0}, {6, 1, 6}), 3});
+    eng::HeightField hill;
+    hill.columns = hill.rows = 9;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            hill.heights.push_back(1.5f - 0.04f * static_cast<float>((c - 4) * (c - 4) + (r - 4) * (r - 4)));
+            hill.shares.push_back({255, 0, 0, 0});
+        }
+    eng::TerrainMesh mesh = eng::terrain_mesh(hill, {16, 16});
+    for (eng::Vec3& p : mesh.points) p.z -= 30;
+    g.grounds.push_back({mesh.points, mesh.triangles, 0});
     g.obstacles.push_back(box({2, 1, 2}, {3, 2, 3}));
     return g;
 }
@@ -74,6 +85,8 @@ TEST(NavigationBake, TheInputHashFollowsEveryInput) {
     const std::vector<std::function<void(eng::NavGeometry&, eng::NavBuildSettings&)>> changes = {
         [](auto& g, auto&) { g.surfaces[0].corners[3].y += 0.001f; },
         [](auto& g, auto&) { g.surfaces[1].area = 4; },
+        [](auto& g, auto&) { g.grounds[0].points[40].y += 0.001f; },
+        [](auto& g, auto&) { g.grounds[0].area = 2; },
         [](auto& g, auto&) { g.obstacles.clear(); },
         [](auto& g, auto&) { std::swap(g.surfaces[0], g.surfaces[1]); },
         [](auto&, auto& s) { s.agent_radius = 0.6f; },

@@ -8,6 +8,7 @@
 #include "front_fixture.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/look.h"
+#include "platform/engine/terrain.h"
 #include "platform/engine/ui.h"
 
 namespace {
@@ -115,6 +116,44 @@ TEST_F(ModelWorld, TheSunsShadowFallsOnTheGroundOnTheSideAwayFromTheLight) {
     const float shadowed = brightness(c, 760, 530);
     const float lit = brightness(c, 520, 530);
     EXPECT_LT(shadowed, lit * 0.8f) << "shadow " << shadowed << " against lit " << lit;
+}
+
+// A terrain with a hill in front of the eye: the hill rises over the horizon a flat terrain shows, its
+// side towards the sun is brighter than the side away from it, and the pictures follow its shares.
+TEST_F(ModelWorld, TheGroundIsAHeightFieldWithAHillLitByTheSun) {
+    soldier->set_active(false);
+    engine.find("Ground")->set_active(false);
+    engine.find("Sun")->set_rotation(eng::Quat::from_euler({35, 90, 0}));  // low, travelling towards +x
+    auto hill = [](float top) {
+        auto f = std::make_shared<eng::HeightField>();
+        f->columns = f->rows = 61;
+        for (int r = 0; r < 61; ++r)
+            for (int c = 0; c < 61; ++c) {
+                const float x = static_cast<float>(c - 30), z = static_cast<float>(r - 30) - 10;
+                const float h = top * std::exp(-(x * x + z * z) / 200);
+                f->heights.push_back(h);
+                const auto rock = static_cast<std::uint8_t>(std::min(255.0f, h * 40));
+                f->shares.push_back({static_cast<std::uint8_t>(255 - rock), 0, rock, 0});
+            }
+        return f;
+    };
+    auto* t = engine.create_object("Terrain")->add_component<eng::Terrain>();
+    t->object().set_position({0, 0, 20});
+    t->size = {60, 60};
+    for (const char* layer : {"terrain_sand", "terrain_grass", "terrain_rock", "terrain_road"})
+        t->layers.push_back(engine.assets().find<eng::Sprite>(layer));
+    t->set_field(hill(0));
+    const front::Capture flat = shot(3);
+    save(flat, "front_terrain_flat.png");
+    t->set_field(hill(10));
+    const front::Capture hilly = shot(3);
+    save(hilly, "front_terrain_hill.png");
+    // Between the hill's top and the horizon, in the middle of the view, sky becomes ground.
+    EXPECT_GT(differing(flat, hilly, 480, 250, 320, 100), 320 * 100 / 2) << "the hill rises over the horizon";
+    EXPECT_LT(differing(flat, hilly, 0, 0, 1280, 120), 100) << "the sky above stays";
+    const float lit = brightness(hilly, 420, 300, 8), away = brightness(hilly, 860, 300, 8);
+    EXPECT_GT(lit, away * 1.2f) << "the side towards the sun " << lit << " against the side away " << away;
+    EXPECT_LE(window->draw_calls(), 8) << "the terrain is a few calls, not one per cell";
 }
 
 // Effects show from the moment their object becomes active and are gone once their particles die;

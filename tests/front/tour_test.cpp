@@ -61,7 +61,8 @@ TEST(Tour, EveryScreenIsDrawnAndEveryButtonAFingerCouldPressShowsItsLabel) {
     auto session = app::Session::start(options, error, [&](eng::Engine& e) { window->install(e); });
     ASSERT_TRUE(session) << error;
     app::attach_autoplayer(session->engine());
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "front_tour_test";
+    // A folder of this run's own: several checkouts run this test on one machine at once.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("front_tour_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     auto shots = app::play_tour(*window, *session, dir.string(), error);
     ASSERT_TRUE(shots) << error;
