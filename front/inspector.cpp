@@ -541,6 +541,11 @@ void Inspector::draw_component(eng::Engine& engine, eng::Component& c, int ordin
     }
     for (const eng::FieldInfo& f : type->fields) draw_field(engine, c, f);
     if (type->fields.empty()) ImGui::TextDisabled("no fields");
+    // The fields the game sets while it runs: shown, not edited (a scene file cannot hold them).
+    LiveFields live(engine);
+    for (const eng::ReadableField& f : type->readable_fields())
+        if (!f.scene_sets)
+            ImGui::TextDisabled("%s = %s", f.name->c_str(), eng::inline_json((*f.write)(c, &live)).c_str());
 }
 
 void Inspector::draw_field(eng::Engine& engine, eng::Component& c, const eng::FieldInfo& f) {

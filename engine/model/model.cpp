@@ -60,7 +60,6 @@ struct Local {
     Vec3 t;
     Quat r;
     Vec3 s;
-    bool turned = false;  // a node the game turns
 };
 
 float dot4(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
@@ -120,20 +119,15 @@ void pose_model(const Model& model, const ClipSample* samples, int count, std::v
             pose[i].r = nlerp(pose[i].r, one[i].r, f);
         }
     }
-    for (const NodeTurn& turn : turns)
-        if (turn.node >= 0 && static_cast<std::size_t>(turn.node) < n) pose[static_cast<std::size_t>(turn.node)].turned = true;
     globals.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const int p = model.nodes[i].parent;
-        if (pose[i].turned) {
-            // The turn is in model space; under the parent it is the turn seen from the parent's axes.
-            const Quat parent = p < 0 ? Quat::identity() : globals[static_cast<std::size_t>(p)].rotation();
-            Quat turn = Quat::identity();
-            for (const NodeTurn& t : turns)
-                if (t.node == static_cast<int>(i)) turn = t.turn;
-            pose[i].r = (parent.inverse() * turn * parent * model.nodes[i].rotation).normalized();
-            pose[i].turned = false;
-        }
+        for (const NodeTurn& t : turns)
+            if (t.node == static_cast<int>(i)) {
+                // The turn is in model space; under the parent it is the turn seen from the parent's axes.
+                const Quat parent = p < 0 ? Quat::identity() : globals[static_cast<std::size_t>(p)].rotation();
+                pose[i].r = (parent.inverse() * t.turn * parent * model.nodes[i].rotation).normalized();
+            }
         const Affine local = Affine::trs(pose[i].t, pose[i].r, pose[i].s);
         globals[i] = p < 0 ? local : globals[static_cast<std::size_t>(p)] * local;
     }

@@ -91,7 +91,8 @@ void Models::pose_look(const Look& look, LookPose& pose) {
     }
     const Model& m = *pose.model;
     // A model without clips keeps its rest pose, unless the game turns one of its nodes.
-    if (!pose.animated && !turning_.count(&look)) return;
+    const auto turning = turning_.empty() ? turning_.end() : turning_.find(&look);
+    if (!pose.animated && turning == turning_.end()) return;
     constexpr int max_plays = 8;
     ClipSample samples[max_plays];
     int count = 0;
@@ -122,8 +123,8 @@ void Models::pose_look(const Look& look, LookPose& pose) {
             samples[count++] = {idle, static_cast<float>(engine_.clock().time), 1, true};
     thread_local std::vector<NodeTurn> turns;
     turns.clear();
-    if (auto it = turning_.find(&look); it != turning_.end())
-        for (Attachment* at : it->second) {
+    if (turning != turning_.end())
+        for (Attachment* at : turning->second) {
             const int node = m.find_node(at->node);
             if (node < 0) {
                 at->warn_once("the model " + m.file + " has no node \"" + at->node + "\" to turn");
@@ -139,17 +140,19 @@ void Models::pose_look(const Look& look, LookPose& pose) {
 }
 
 void Models::pose_all() {
+    // One walk for the attachments: those that turn nodes are needed before the poses, the others after.
+    const std::vector<Attachment*> attachments = engine_.find_components<Attachment>();
     turning_.clear();
-    for (Attachment* at : engine_.find_components<Attachment>())
+    for (Attachment* at : attachments)
         if (at->enabled() && at->turns_node)
             if (const Look* look = model_look_above(*at)) turning_[look].push_back(at);
     for (const Look* look : engine_.find_components<Look>())
         if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
-    place_attachments();
+    place_attachments(attachments);
 }
 
-void Models::place_attachments() {
-    for (Attachment* at : engine_.find_components<Attachment>()) {
+void Models::place_attachments(const std::vector<Attachment*>& attachments) {
+    for (Attachment* at : attachments) {
         if (!at->enabled() || at->turns_node) continue;
         const Look* holder_look = model_look_above(*at);
         const LookPose* pose = holder_look ? this->pose(*holder_look) : nullptr;

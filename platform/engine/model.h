@@ -171,7 +171,7 @@ public:
 
 private:
     void pose_look(const Look& look, LookPose& pose);
-    void place_attachments();
+    void place_attachments(const std::vector<Attachment*>& attachments);
 
     Engine& engine_;
     std::string folder_;
