@@ -1,6 +1,6 @@
 // The fields the game's documentation lists for its components and records, each declared under its
 // documented name with its type, set by scene files or by the game while it runs as documented, and
-// starting at its documented value. A field missing here is one the driver and the inspector cannot
+// starting at its documented value. A field missing here is one the driver and the scene editor cannot
 // read and a scene cannot set.
 #include <gtest/gtest.h>
 
