@@ -5,7 +5,9 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
 // Counters: draw_calls (the world, batched: one call per primitive, picture and blending, or per model and
 // level of detail, in the shadow pass and the view), ui_draw_calls (Dear ImGui's, one per clip rect and
-// picture), instances per frame and triangles drawn in the view.
+// picture), instances per frame and triangles drawn in the view; process_cpu_ms is the processor time
+// a frame takes in all of the game's threads (Mesa's rendering threads among them), which the machine's
+// load changes far less than the frame rate.
 // BM_LevelFramePlayedWithEveryHudElement is the busiest level played through the window's real input path
 // (three fingers as SDL touch events) with every HUD element shown.
 // BM_CrowdScene is the side-by-side scene: a 200 x 200 m ground, 100 boxes and 200 soldiers walking,
@@ -27,8 +29,16 @@
 #include "platform/engine/look.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
+
+// Processor seconds of every thread of the process so far.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
     front::FrontOptions o;
@@ -71,7 +81,9 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier"))
         alerted += soldier->send("setAlert");
     for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    const double cpu_before = process_cpu_seconds();
     for (auto _ : state) window->frame(e, 1.0f / 60);
+    state.counters["process_cpu_ms"] = (process_cpu_seconds() - cpu_before) * 1000 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = window->draw_calls();
     state.counters["ui_draw_calls"] = window->ui_draw_calls();
     state.counters["instances"] = static_cast<double>(window->instances());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ad_overlay.h"
 #include "platform/engine/look.h"
 #include "platform/engine/ui.h"
 #include "platform/offscreen_indicator.h"
@@ -58,7 +59,8 @@ std::optional<EdgeArrow> edge_arrow(eng::Vec3 eye, eng::Quat eye_rotation, float
 void draw_indicator_arrows(const eng::Engine& engine, Pictures& pictures, const Canvas& canvas, ImDrawList& list) {
     const auto* indicator = engine.system<kits::OffscreenIndicator>();
     const eng::Object* eye = eng::view_object(engine);
-    if (!indicator || !eye) return;
+    // A full-screen advertisement covers the game, its arrows too.
+    if (!indicator || !eye || kits::ad_overlay_showing(engine)) return;
     const eng::Camera* camera = eng::active_camera(engine);
     const float fov = camera ? camera->field_of_view : 60;
     const float aspect = canvas.window_height > 0 ? canvas.window_width / canvas.window_height : 1;

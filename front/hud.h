@@ -3,7 +3,8 @@
 // registered with the indicator (kits::OffscreenIndicator) that is out of view gets an arrow at the
 // screen's edge pointing towards it: enemies (kind 0) red, weapon pickups (kind 1) yellow. A kind whose
 // picture is in the asset index ("indicator_enemy", "indicator_pickup", "indicator_<kind>" for others;
-// drawn pointing up) shows that picture turned to point instead of the triangle.
+// drawn pointing up) shows that picture turned to point instead of the triangle. No arrow is drawn while a
+// full-screen advertisement is up.
 #include <optional>
 
 #include "front/canvas.h"

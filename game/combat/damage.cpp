@@ -25,7 +25,7 @@ void Damage::ApplyDamage(float dmg, eng::Vec3 dir) {
         // The wired controller; without one, the scene's.
         LevelEvents* level = m_GameplayController.get();
         if (!level) level = engine().find_component<LevelEvents>();
-        if (level) level->LevelFailed();
+        if (level) level->fail_because("You hit a civilian");
         return;
     }
     if (!_parent) warn_once("no TerroristAI owns this part; its hits go nowhere");

@@ -64,7 +64,7 @@ bool GameManager::target_reached() const { return currentLevel && totalTarget <=
 void GameManager::CheckGameStatus() {
     GameplayController* c = gamePlayConrtroller.get();
     if (!c) return;
-    if (gameState == GameState::Failed) c->LevelFailed();
+    if (gameState == GameState::Failed) c->fail_because("You were killed");
     else if (gameState == GameState::Completed) c->LevelCompleted();
 }
 

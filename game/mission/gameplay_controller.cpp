@@ -50,6 +50,8 @@ void GameplayController::describe(eng::TypeBuilder<GameplayController>& t) {
     t.field("_levelFailed", &GameplayController::_levelFailed);
     t.field("_levelPaused", &GameplayController::_levelPaused);
     t.field("AllLevels", &GameplayController::AllLevels);
+    t.field("failed_reason_text", &GameplayController::failed_reason_text);
+    t.field("won_reward_text", &GameplayController::won_reward_text);
     t.runtime("a", &GameplayController::a);
     t.runtime("soundController", &GameplayController::soundController);
     t.runtime("b", &GameplayController::b);
@@ -203,7 +205,7 @@ void GameplayController::SetPlayerHealth(float h) {
     // In double precision 0.9 hit points (0.009f) is below the threshold.
     if (static_cast<double>(f) <= 0.009) {
         engine().log().info("LevelFailed");
-        LevelFailed();
+        fail_because("You were killed");
     }
 }
 
@@ -224,15 +226,21 @@ void GameplayController::LevelCompleted() {
     if (!win_saved) {
         win_saved = true;
         progress::save_win(engine().prefs(), GameData::level_count(), _selectedLevel ? _selectedLevel->getReward() : 0);
+        if (_selectedLevel) set_text(won_reward_text, "+" + std::to_string(_selectedLevel->getReward()) + " cash");
     }
     if (_levelComplete) _levelComplete->set_active(true);
     next = true;
     if (soundController) soundController->GameComplete();
 }
 
+bool GameplayController::already_won() const {
+    const GameManager* manager = GameManager::instance.get();
+    return manager && manager->gameState == GameState::Completed;
+}
+
 void GameplayController::LevelFailed() {
     // A won level stays won: a later hit, trigger or blast must not put the failed panel over the win.
-    if (GameManager* manager = GameManager::instance.get(); manager && manager->gameState == GameState::Completed) {
+    if (already_won()) {
         engine().log().info("LevelFailed ignored: the level is already won");
         return;
     }
@@ -240,6 +248,11 @@ void GameplayController::LevelFailed() {
     engine().device().vibrate();
     if (_levelFailed) _levelFailed->set_active(true);
     if (soundController) soundController->GameOverSound();
+}
+
+void GameplayController::fail_because(const std::string& why) {
+    if (failed_reason_text && failed_reason_text->text.empty() && !already_won()) failed_reason_text->text = why;
+    LevelFailed();
 }
 
 void GameplayController::Escaping() {
@@ -309,6 +322,6 @@ void GameplayController::bombblast() {
     invoke(&GameplayController::levelfg, 3.0f);
 }
 
-void GameplayController::levelfg() { LevelFailed(); }
+void GameplayController::levelfg() { fail_because("The bomb went off"); }
 
 }  // namespace game

@@ -53,12 +53,17 @@ public:
     eng::Ref<eng::Object> _levelFailed;
     eng::Ref<eng::Object> _levelPaused;
     std::vector<LevelDesing> AllLevels;
+    // The failed panel's line that says why the level was lost, and the win panel's that says what the
+    // win paid; either may be absent.
+    eng::Ref<eng::Text> failed_reason_text;
+    eng::Ref<eng::Text> won_reward_text;
 
     // Reports from GameManager and from other Parts.
     void SetPlayerHealth(float h);
     void updateTargetTxt(int t, int totalTarget);
     void LevelCompleted();
     void LevelFailed() override;
+    void fail_because(const std::string& why) override;
     void Escaping() override;
     void ShowLevelObjective();
 
@@ -91,6 +96,7 @@ public:
 private:
     void choose_level();
     void set_text(const eng::Ref<eng::Text>& text, std::string value);
+    bool already_won() const;
 
     bool a = true;
     Link<SoundControls> soundController;

@@ -22,7 +22,7 @@ void levelFailednew::on_trigger_enter(eng::Collider& other) {
         return;
     }
     if (fails && !a) {
-        controller->LevelFailed();
+        controller->fail_because("The target got away");
         engine().log().info("LevelFailed");
         a = true;
         invoke(&levelFailednew::abc, repeat_window);

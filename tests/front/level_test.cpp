@@ -1,5 +1,5 @@
 // The shipped level in the window: its first picture, the pause panel by the pause button, by the back key
-// and by losing focus, the world moving with the player, and the sound and speech of its start.
+// and by losing focus, the indicator's arrows under the advertisement, the world moving with the player, and the sound and speech of its start.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -7,7 +7,9 @@
 #include "front_fixture.h"
 #include "front/controls_overlay.h"
 #include "fps/player_input.h"
+#include "platform/ad_overlay.h"
 #include "platform/engine/ui.h"
+#include "platform/offscreen_indicator.h"
 
 namespace {
 
@@ -84,6 +86,31 @@ TEST_F(Level, ThePauseButtonClickedThroughSdlOpensThePausePanelAndBackResumes) {
     run(*window, engine(), 1);
     EXPECT_FALSE(active("Canvas/Pause"));
     EXPECT_EQ(engine().time_scale(), 1);
+}
+
+TEST_F(Level, TheFullScreenAdvertisementCoversTheIndicatorArrows) {
+    // An enemy mark straight behind the player: its arrow points down from the bottom edge.
+    eng::Object* player = engine().find("FPS Player");
+    auto* indicator = engine().system<kits::OffscreenIndicator>();
+    ASSERT_TRUE(player && indicator);
+    eng::Object* behind = engine().create_object("Behind");
+    behind->set_position(player->position() - player->forward() * 10.0f);
+    indicator->add_target(*behind, 0);
+    auto arrow_pixels = [](const front::Capture& c) {
+        int n = 0;
+        for (int y = 0; y < c.height; y += 2)
+            for (int x = 0; x < c.width; x += 2)
+                if (near(pixel(c, x, y), {255, 70, 55}, 25)) ++n;
+        return n;
+    };
+    front::Capture before, covered;
+    run(*window, engine(), 120, &before);  // two seconds: the ad networks have loaded
+    EXPECT_GT(arrow_pixels(before), 20) << "the arrow is drawn";
+    click(*window, engine(), {1835, 995});  // pause: its advertisement comes up
+    for (int i = 0; i < 60 && !kits::ad_overlay_showing(engine()); ++i) run(*window, engine(), 1);
+    ASSERT_TRUE(kits::ad_overlay_showing(engine()));
+    run(*window, engine(), 1, &covered);
+    EXPECT_EQ(arrow_pixels(covered), 0) << "no arrow over the advertisement";
 }
 
 TEST_F(Level, LosingFocusPausesAndComingBackDoesNotResume) {

@@ -1,5 +1,7 @@
 // Losing a level: the health threshold, the forced zero and the manager's rule, losses that come
 // straight from elsewhere, the failed panel, and the scripted blasts.
+#include "game/combat/damage.h"
+#include "game/mission/level_failednew.h"
 #include "tests/game/mission_fixture.h"
 
 namespace mission_test {
@@ -52,6 +54,38 @@ TEST_F(Loss, ADirectLossLeavesTheStateAndALaterWinStillCounts) {
     EXPECT_EQ(manager().gameState, GameState::Completed);
     ASSERT_GT(run_until([&] { return active("Canvas/Complete"); }), 0);
     EXPECT_EQ(engine.prefs().get_int("TotalCash"), 100);
+}
+
+// The failed panel says why: the first cause reported stays, and a won level shows none.
+TEST_F(Loss, TheFailedPanelSaysWhyTheLevelWasLost) {
+    auto hit_civilian = [&] {
+        eng::Object* body = engine.create_object("Farmer");
+        body->set_tag("civilian");
+        body->add_component<game::Damage>()->ApplyDamage(10, {0, 0, 1});
+    };
+    auto gate_reached = [&] {
+        auto* gate = engine.create_object("Gate")->add_component<game::levelFailednew>();
+        gate->m_GameplayController = &controller();
+        eng::Object* courier = engine.create_object("Courier");
+        courier->set_tag("levelFailed");
+        gate->on_trigger_enter(*courier->add_component<eng::BoxCollider>());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> lose;
+        const char* says;
+    } cases[] = {
+        {"killed", [&] { manager().setPlayerHealth(0); }, "You were killed"},
+        {"a civilian hit, then killed", [&] { hit_civilian(); manager().setPlayerHealth(0); }, "You hit a civilian"},
+        {"the bomber's blast", [&] { controller().level5Enemy_BombBlast(); run_until([&] { return active("Canvas/Failed"); }); }, "The bomb went off"},
+        {"the courier at the gate", gate_reached, "The target got away"},
+        {"won, then a civilian hit", [&] { for (int i = 0; i < 3; ++i) kill_enemy(); hit_civilian(); }, ""},
+    };
+    for (const auto& c : cases) {
+        start_level(0, 1);
+        c.lose();
+        EXPECT_EQ(text("Canvas/Failed/Reason").text, c.says) << c.what;
+    }
 }
 
 TEST_F(Loss, TheFailedPanelShowsHalfTheRewardAndPaysNothing) {

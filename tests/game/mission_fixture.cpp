@@ -272,11 +272,13 @@ void build_level_scene(eng::Engine& e, const LevelSceneOptions& options) {
     complete->add_component<Probe>();
     lc->Button1 = hidden(e.create_object("Home", complete));
     lc->Button2 = hidden(e.create_object("Next", complete));
+    c->won_reward_text = add<eng::Text>(e, "Reward", complete);
     c->_levelComplete = complete;
 
     Object* failed = hidden(e.create_object("Failed", canvas));
     auto* lf = failed->add_component<game::LevelFailed>();
     lf->CashReward = add<eng::Text>(e, "Cash", failed);
+    c->failed_reason_text = add<eng::Text>(e, "Reason", failed);
     lf->Button1 = hidden(e.create_object("Home", failed));
     lf->Button2 = hidden(e.create_object("Replay", failed));
     c->_levelFailed = failed;

@@ -100,6 +100,7 @@ TEST_F(Win, PausingDuringTheWindowKeepsTheWin) {
 }
 
 TEST_F(Win, ReplayingAWonLevelPaysAgainAndUnlocksNothing) {
+    EXPECT_EQ(text("Canvas/Complete/Reward").text, "") << "nothing paid yet";
     for (int i = 0; i < 3; ++i) kill_enemy();
     ASSERT_GT(run_until([&] { return win_panel(); }), 0);
     controller().OnReplayPressed();
@@ -113,6 +114,7 @@ TEST_F(Win, ReplayingAWonLevelPaysAgainAndUnlocksNothing) {
     EXPECT_EQ(engine.prefs().get_int("TotalCash"), 200);
     EXPECT_EQ(engine.prefs().get_int("TotalLevels"), 2);
     EXPECT_EQ(engine.prefs().get_int("unLockLevels"), 3);
+    EXPECT_EQ(text("Canvas/Complete/Reward").text, "+100 cash") << "the win panel says what the win paid";
 }
 
 }  // namespace
