@@ -14,14 +14,14 @@
 // seen from its edge (arg 0: soldiers as shapes, a capsule and a head each; arg 1: as models), and from
 // above with all of them in view (arg 2, models). BM_LevelLoadToFirstFrame times a background load of
 // the level scene to its first drawn frame.
-// BM_LevelFrameInspector is the busiest level's frame with the inspector (F2) hidden (0), shown with
-// the guard picked (1), and shown with every debug view on (2): what the inspector costs a frame.
+// BM_LevelFrameSceneEditor is the busiest level's frame with the scene editor (F2) hidden (0), shown with
+// the guard picked (1), and shown with every debug view on (2): what the scene editor costs a frame.
 //   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/desktop.h"
-#include "app/inspector_setup.h"
+#include "app/scene_editor_setup.h"
 #include "app/session.h"
 #include "front/frontend.h"
 #include "platform/engine/all.h"
@@ -42,7 +42,7 @@ double process_cpu_seconds() {
 
 std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
     front::FrontOptions o;
-    o.inspector = app::inspector_options(assets);
+    o.scene_editor = app::scene_editor_options(assets);
     o.assets_dir = assets;
     o.vsync = false;
     o.open_urls = false;
@@ -93,7 +93,7 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameAllAlerted)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-void BM_LevelFrameInspector(benchmark::State& state) {
+void BM_LevelFrameSceneEditor(benchmark::State& state) {
     auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
     if (!window) {
         state.SkipWithError("no display");
@@ -108,13 +108,13 @@ void BM_LevelFrameInspector(benchmark::State& state) {
     if (auto* close = e.find("Canvas/Objective/Close"))
         if (auto* b = close->get_component<eng::Button>()) b->click();
     for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
-    front::Inspector& inspector = window->inspector();
+    front::SceneEditor& scene_editor = window->scene_editor();
     const auto mode = state.range(0);
-    inspector.set_shown(mode > 0);
-    if (mode > 0) inspector.select(e.find_with_tag("enemy_soldier"));
+    scene_editor.set_shown(mode > 0);
+    if (mode > 0) scene_editor.select(e.find_with_tag("enemy_soldier"));
     if (mode > 1) {
-        inspector.views.colliders = inspector.views.nav_mesh = inspector.views.paths = inspector.views.indicator = true;
-        inspector.views.game.assign(inspector.views.game.size(), true);
+        scene_editor.views.colliders = scene_editor.views.nav_mesh = scene_editor.views.paths = scene_editor.views.indicator = true;
+        scene_editor.views.game.assign(scene_editor.views.game.size(), true);
     }
     for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
     for (auto _ : state) window->frame(e, 1.0f / 60);
@@ -123,7 +123,7 @@ void BM_LevelFrameInspector(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
-BENCHMARK(BM_LevelFrameInspector)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_LevelFrameSceneEditor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The busiest level as a person plays it: every enemy alerted, and each frame three fingers on the real
 // input path (SDL touch events through the window's pointer input): one holding the joystick forward, one
