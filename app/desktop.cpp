@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/inspector_setup.h"
+#include "app/scene_editor_setup.h"
 #include "app/pilot.h"
 #include "app/content.h"
 #include "app/session.h"
@@ -137,7 +137,7 @@ int run_desktop(const Options& options) {
 #ifdef SHOOTER_FONT
     fo.font_path = SHOOTER_FONT;  // the browser build's font, packed with its assets
 #endif
-    fo.inspector = inspector_options(fo.assets_dir);
+    fo.scene_editor = scene_editor_options(fo.assets_dir);
     const eng::LogLevel at_least = options.log_level;
     fo.warn = [at_least](const std::string& message) { print_log({eng::LogLevel::Warning, message}, at_least); };
     std::string error;

@@ -23,6 +23,7 @@
 #include "kits/indicator/recording_indicator.h"
 #include "kits/speech/recording_speech.h"
 #include "kits/web/web_client.h"
+#include "platform/engine/model.h"
 
 namespace app {
 
@@ -133,6 +134,9 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     if (!e.system<kits::TextToSpeech>()) e.add_system(std::make_unique<kits::RecordingSpeech>());
     e.add_system(std::make_unique<kits::RecordingIndicator>());
     for (auto& problem : install_content(e, assets)) e.log().error(problem);
+    // Nothing draws a headless run: only the models that attachments hang from need their poses.
+    if (options.headless)
+        if (eng::Models* m = eng::models(e)) m->pose_every_model = false;
     if (wants_autoplayer(options)) attach_autoplayer(e, options.seed.value_or(game::combat_random::first_seed));
     game::AdsConfig::configure(ad_settings(*settings), e.log());
     kits::SandboxSettings sandbox;

@@ -204,7 +204,8 @@ struct FightLevel {
         engine.end_build();
         for (int i = 0; i < 180; ++i) frame();
     }
-    void frame() {
+    // Not inlined, so that a profile can be limited to the frames (callgrind --toggle-collect).
+    [[gnu::noinline]] void frame() {
         angle += turn_rate * kFrame;
         const Vec3 at = player->position();
         player->set_position({circle * std::cos(angle), at.y, circle * std::sin(angle)});

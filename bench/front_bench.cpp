@@ -5,21 +5,23 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy build/release/bench/bench_front_bench
 // Counters: draw_calls (the world, batched: one call per primitive, picture and blending, or per model and
 // level of detail, in the shadow pass and the view), ui_draw_calls (Dear ImGui's, one per clip rect and
-// picture), instances per frame and triangles drawn in the view.
+// picture), instances per frame and triangles drawn in the view; process_cpu_ms is the processor time
+// a frame takes in all of the game's threads (Mesa's rendering threads among them), which the machine's
+// load changes far less than the frame rate.
 // BM_LevelFramePlayedWithEveryHudElement is the busiest level played through the window's real input path
 // (three fingers as SDL touch events) with every HUD element shown.
 // BM_CrowdScene is the side-by-side scene: a 200 x 200 m ground, 100 boxes and 200 soldiers walking,
 // seen from its edge (arg 0: soldiers as shapes, a capsule and a head each; arg 1: as models), and from
 // above with all of them in view (arg 2, models). BM_LevelLoadToFirstFrame times a background load of
 // the level scene to its first drawn frame.
-// BM_LevelFrameInspector is the busiest level's frame with the inspector (F2) hidden (0), shown with
-// the guard picked (1), and shown with every debug view on (2): what the inspector costs a frame.
+// BM_LevelFrameSceneEditor is the busiest level's frame with the scene editor (F2) hidden (0), shown with
+// the guard picked (1), and shown with every debug view on (2): what the scene editor costs a frame.
 //   target: 30 frames a second (33 ms) for the level and 60 (16.7 ms) for an interface scene under software rendering
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/desktop.h"
-#include "app/inspector_setup.h"
+#include "app/scene_editor_setup.h"
 #include "app/session.h"
 #include "front/frontend.h"
 #include "platform/engine/all.h"
@@ -27,12 +29,20 @@
 #include "platform/engine/look.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
+// Processor seconds of every thread of the process so far.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
     front::FrontOptions o;
-    o.inspector = app::inspector_options(assets);
+    o.scene_editor = app::scene_editor_options(assets);
     o.assets_dir = assets;
     o.vsync = false;
     o.open_urls = false;
@@ -71,7 +81,9 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier"))
         alerted += soldier->send("setAlert");
     for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    const double cpu_before = process_cpu_seconds();
     for (auto _ : state) window->frame(e, 1.0f / 60);
+    state.counters["process_cpu_ms"] = (process_cpu_seconds() - cpu_before) * 1000 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = window->draw_calls();
     state.counters["ui_draw_calls"] = window->ui_draw_calls();
     state.counters["instances"] = static_cast<double>(window->instances());
@@ -81,7 +93,7 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameAllAlerted)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-void BM_LevelFrameInspector(benchmark::State& state) {
+void BM_LevelFrameSceneEditor(benchmark::State& state) {
     auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
     if (!window) {
         state.SkipWithError("no display");
@@ -96,13 +108,13 @@ void BM_LevelFrameInspector(benchmark::State& state) {
     if (auto* close = e.find("Canvas/Objective/Close"))
         if (auto* b = close->get_component<eng::Button>()) b->click();
     for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
-    front::Inspector& inspector = window->inspector();
+    front::SceneEditor& scene_editor = window->scene_editor();
     const auto mode = state.range(0);
-    inspector.set_shown(mode > 0);
-    if (mode > 0) inspector.select(e.find_with_tag("enemy_soldier"));
+    scene_editor.set_shown(mode > 0);
+    if (mode > 0) scene_editor.select(e.find_with_tag("enemy_soldier"));
     if (mode > 1) {
-        inspector.views.colliders = inspector.views.nav_mesh = inspector.views.paths = inspector.views.indicator = true;
-        inspector.views.game.assign(inspector.views.game.size(), true);
+        scene_editor.views.colliders = scene_editor.views.nav_mesh = scene_editor.views.paths = scene_editor.views.indicator = true;
+        scene_editor.views.game.assign(scene_editor.views.game.size(), true);
     }
     for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
     for (auto _ : state) window->frame(e, 1.0f / 60);
@@ -111,7 +123,7 @@ void BM_LevelFrameInspector(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
-BENCHMARK(BM_LevelFrameInspector)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_LevelFrameSceneEditor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The busiest level as a person plays it: every enemy alerted, and each frame three fingers on the real
 // input path (SDL touch events through the window's pointer input): one holding the joystick forward, one

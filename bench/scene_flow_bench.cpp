@@ -6,7 +6,8 @@
 // *_cpu_ms counters, which a busy machine does not inflate). Targets: no frame over 8 ms; the shipped
 // level's load to first frame at most 50 ms.
 // (2) The whole mission headless as `game --headless --autoplay` plays it, launch to the last win, on
-// one core: game time over wall time (target: at least 800 times real time).
+// one core: game time over wall time, and over the process's processor time (target: at least 800
+// times real time).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <time.h>
@@ -154,6 +155,12 @@ void BM_BackgroundLoadOfALargeLevel(benchmark::State& state) { background_load(s
 BENCHMARK(BM_BackgroundLoadOfTheShippedLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BackgroundLoadOfALargeLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+double process_cpu_s() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // As `game --headless --autoplay` plays: the same session start, pilot and frame loop, the loads kept
 // in step with the frames. A run that does not win the whole mission fails the benchmark.
 void BM_WholeMissionHeadless(benchmark::State& state) {
@@ -163,14 +170,16 @@ void BM_WholeMissionHeadless(benchmark::State& state) {
     sched_setaffinity(0, sizeof(one), &one);  // the loading worker shares the one core
     app::Options options;
     options.headless = options.autoplay = true;
-    double simulated = 0, wall = 0, won = 0;
+    double simulated = 0, wall = 0, cpu = 0, won = 0;
     for (auto _ : state) {
         auto session = start_session(true);
         eng::Engine& e = session->engine();
         app::Pilot pilot(e);
         const auto t0 = Clock::now();
+        const double c0 = process_cpu_s();
         app::play_headless(*session, options, &pilot);
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        cpu += process_cpu_s() - c0;
         simulated += e.time();
         won += pilot.levels_won();
         if (!pilot.complete()) {
@@ -182,6 +191,8 @@ void BM_WholeMissionHeadless(benchmark::State& state) {
     }
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
+    // Over the processor time of both threads, which a busy machine does not inflate.
+    state.counters["times_real_time_cpu"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["levels_won"] = won / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeMissionHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -55,7 +55,21 @@ void Engine::set_prefs(std::unique_ptr<Prefs> prefs) {
 }
 
 void Engine::add_system(std::unique_ptr<System> system) {
-    if (system) systems_.push_back(std::move(system));
+    if (!system) return;
+    systems_.push_back(std::move(system));
+    system_answers_.clear();
+}
+
+void* Engine::system_of_kind(const std::type_info* kind, void* (*cast)(System&)) const {
+    // Few kinds are asked for, and the frame asks for them often: a short list of answers, told apart
+    // by the address of their type's record, beats a cast of every system.
+    for (const auto& [asked, answer] : system_answers_)
+        if (asked == kind) return answer;
+    void* found = nullptr;
+    for (auto& s : systems_)
+        if ((found = cast(*s))) break;
+    system_answers_.emplace_back(kind, found);
+    return found;
 }
 
 void PostBox::post(std::function<void()> work) {

@@ -2,12 +2,14 @@
 // The engine's bookkeeping behind Engine: object storage, the frame and physics lists, pending starts,
 // delayed calls, routines and destructions.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <unordered_map>
 #include <vector>
@@ -98,7 +100,39 @@ struct Engine::Internals {
     void add_tagged(Object& o);
     void remove_tagged(Object& o);
 
+    // Every component of the engine's objects by its C++ kind (its most derived type), each list in the
+    // order a walk over the objects meets them: object creation order, then the object's component
+    // order. Typed look-ups read the lists of the kinds that are the kind asked for, which each query
+    // learns once per kind, instead of casting every component of every object.
+    struct KindEntry {
+        std::uint64_t object_order;
+        std::uint64_t serial;
+        Component* component;  // nullptr once destroyed, until the list is compacted
+        static bool before(const KindEntry& a, const KindEntry& b);
+        static KindEntry of(Component& c);
+    };
+    struct KindList {
+        std::vector<KindEntry> entries;
+        bool holes = false;
+    };
+    struct KindQuery {
+        std::vector<KindList*> matching;
+        std::vector<KindList*> untested;  // kinds with no live component to test when last asked
+        std::size_t seen = 0;             // kinds_in_order taken into matching or untested
+    };
+    std::unordered_map<std::type_index, std::unique_ptr<KindList>> kinds;
+    std::vector<KindList*> kinds_in_order;  // in the order the kinds first appeared
+    std::unordered_map<std::type_index, KindQuery> kind_queries;
+    std::vector<KindEntry> kind_found;  // scratch of components_of_kind
+    std::vector<Component*> kind_answer;
+    std::uint64_t next_component_serial = 1;
+    void add_kind(Component& c);
+    void remove_kind(Component& c);
+    void compact_kinds();
+
     std::vector<Ref<Object>> destroy_queue;
+    // Creation order of the oldest object destroyed since the engine's lists last let the dead go.
+    std::uint64_t first_dead_order = std::numeric_limits<std::uint64_t>::max();
     std::vector<Ref<Component>> component_destroy_queue;
 
     int build_depth = 0;

@@ -1,5 +1,6 @@
 // Creation, activation and destruction of objects and components.
 #include <algorithm>
+#include <limits>
 
 #include "engine/internals.h"
 #include "engine/access.h"
@@ -82,6 +83,7 @@ void Engine::on_component_added(Component& c) {
     auto& in = *internals_;
     std::uint32_t hooks = EngineAccess::state(c).hooks;
     auto& st = EngineAccess::state(c);
+    in.add_kind(c);
     if (hooks & HookFrame) {
         st.frame_slot = static_cast<std::int32_t>(in.frame_list.size());
         in.frame_list.push_back(&c);
@@ -213,6 +215,7 @@ void Engine::destroy_component_now(Component& c) {
     in.destroy_routine_frames_of(&c);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->component_destroyed(c);
     in.leave_lists(c);
+    in.remove_kind(c);
 }
 
 void Engine::destroy_tree(Object& object) {
@@ -233,6 +236,7 @@ void Engine::destroy_tree(Object& object) {
     for (Object* o : subtree) {
         for (auto& c : EngineAccess::components(*o)) EngineAccess::kill(*c);
         EngineAccess::kill(*o);
+        internals_->first_dead_order = std::min(internals_->first_dead_order, o->order());
     }
     // The dead objects leave the engine's lists in flush_destroyed, once for all trees destroyed
     // together: a pass over every object per tree made a scene unload quadratic.
@@ -256,11 +260,17 @@ void Engine::flush_destroyed() {
         for (auto& ref : objs)
             if (Object* o = ref.get()) destroy_tree(*o);
         if (!objs.empty()) {
+            // Both lists are in creation order: only the part from the oldest dead object on is walked,
+            // which for the short-lived objects of a fight (shots' effects) is a short tail.
+            auto from = std::lower_bound(objects_.begin(), objects_.end(), in.first_dead_order,
+                                         [](const Object* o, std::uint64_t order) { return o->order() < order; });
+            const auto skip = from - objects_.begin();
+            in.first_dead_order = std::numeric_limits<std::uint64_t>::max();
             auto dead = [](Object* o) { return !o->alive(); };
-            for (Object* o : objects_)
-                if (dead(o)) in.remove_tagged(*o);
-            objects_.erase(std::remove_if(objects_.begin(), objects_.end(), dead), objects_.end());
-            auto it = std::stable_partition(in.owned.begin(), in.owned.end(), [](auto& o) { return o->alive(); });
+            for (auto i = from; i != objects_.end(); ++i)
+                if (dead(*i)) in.remove_tagged(**i);
+            objects_.erase(std::remove_if(from, objects_.end(), dead), objects_.end());
+            auto it = std::stable_partition(in.owned.begin() + skip, in.owned.end(), [](auto& o) { return o->alive(); });
             // Children are owned by the engine, not by their parent, so clear links before the objects go.
             for (auto i = it; i != in.owned.end(); ++i) EngineAccess::children(*(*i)).clear();
             in.owned.erase(it, in.owned.end());
@@ -269,6 +279,7 @@ void Engine::flush_destroyed() {
     if (in.lists_dirty) {
         in.compact(in.frame_list, &detail::ComponentState::frame_slot);
         in.compact(in.physics_list, &detail::ComponentState::physics_slot);
+        in.compact_kinds();
         in.lists_dirty = false;
     }
 }

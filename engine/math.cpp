@@ -21,23 +21,6 @@ Quat Quat::from_euler(Vec3 d) {
     return angle_axis(d.y, Vec3::up()) * angle_axis(d.x, Vec3::right()) * angle_axis(d.z, Vec3::forward());
 }
 
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-12f) return identity();
-    return {x / l, y / l, z / l, w / l};
-}
-
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * q.w + cross(u, t);
-}
-
 Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f.length_squared() == 0) return identity();

@@ -1,5 +1,5 @@
 #pragma once
-// The inspector's views into the world, drawn as debug lines over it and labels at world points:
+// The scene editor's views into the world, drawn as debug lines over it and labels at world points:
 // colliders and trigger volumes, the navigation mesh, the agents' paths, the off-screen indicator's
 // targets, and the outline of one object. Each is worked out when it is drawn; nothing is kept.
 #include <string>

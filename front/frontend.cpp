@@ -198,9 +198,9 @@ std::unique_ptr<Frontend> Frontend::open(const FrontOptions& options, std::strin
     if (!font_error.empty()) f->warn(font_error);
     std::string small_font_error;  // said once above
     f->small_font_ = load_font(options.font_path, 16, small_font_error);
-    InspectorOptions inspector = options.inspector;
-    if (inspector.scenes_dir.empty()) inspector.scenes_dir = options.assets_dir + "/scenes";
-    f->inspector_ = std::make_unique<Inspector>(std::move(inspector));
+    SceneEditorOptions scene_editor = options.scene_editor;
+    if (scene_editor.scenes_dir.empty()) scene_editor.scenes_dir = options.assets_dir + "/scenes";
+    f->scene_editor_ = std::make_unique<SceneEditor>(std::move(scene_editor));
 
     auto warn = [raw = f.get()](const std::string& m) { raw->warn(m); };
     f->pictures_ = std::make_unique<Pictures>(options.assets_dir + "/pictures", warn);
@@ -264,11 +264,11 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
     if (seconds < 0) seconds = static_cast<float>(std::min(measured, 0.1));
 
     bool open = true;
-    // While the inspector is shown Dear ImGui hears every event, and the inspector takes those meant for it.
-    auto inspector_takes = [&](const SDL_Event& event) {
+    // While the scene editor is shown Dear ImGui hears every event, and the scene editor takes those meant for it.
+    auto scene_editor_takes = [&](const SDL_Event& event) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         const ImGuiIO& io = ImGui::GetIO();
-        return inspector_->handle(engine, event, io.WantCaptureMouse, io.WantCaptureKeyboard);
+        return scene_editor_->handle(engine, event, io.WantCaptureMouse, io.WantCaptureKeyboard);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -295,10 +295,10 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
             screenshot_requested_ = true;
         } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
-            if (!e.key.repeat) inspector_->set_shown(!inspector_->shown());
+            if (!e.key.repeat) scene_editor_->set_shown(!scene_editor_->shown());
         } else if (e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_F2 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
-            // the inspector's key, not the game's
-        } else if (inspector_->shown() && inspector_takes(e)) {
+            // the scene editor's key, not the game's
+        } else if (scene_editor_->shown() && scene_editor_takes(e)) {
             // typed into or clicked on its windows, or a pick
         } else if (const bool was_up = controls_->visible(); controls_->handle(e)) {
             // The overlay coming up lifts what was held, so nothing fires behind it.
@@ -308,18 +308,18 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
         }
     }
     input_->publish(engine, seconds);
-    if (!inspector_->shown()) {
+    if (!scene_editor_->shown()) {
         engine.advance(seconds);
     } else {
-        // Measured only while the inspector shows it.
+        // Measured only while the scene editor shows it.
         const std::uint64_t before = SDL_GetPerformanceCounter();
-        if (!inspector_->holding()) engine.advance(seconds);
-        else if (inspector_->take_step()) engine.advance(1.0f / 60);
+        if (!scene_editor_->holding()) engine.advance(seconds);
+        else if (scene_editor_->take_step()) engine.advance(1.0f / 60);
         stats_.engine_seconds = static_cast<double>(SDL_GetPerformanceCounter() - before) /
                                 static_cast<double>(SDL_GetPerformanceFrequency());
         stats_.frame_seconds = measured;
         stats_.voices = mixer_->voices();
-        inspector_->add_lines(engine);
+        scene_editor_->add_lines(engine);
     }
     // Told on the standard error, as the screenshots are: window tests wait for these lines.
     if (const bool ad = kits::ad_overlay_showing(engine); ad != ad_up_) {
@@ -380,11 +380,11 @@ void Frontend::draw(eng::Engine& engine) {
                  [this](const eng::Component& w) { return input_->pressed(w); });
     draw_indicator_arrows(engine, *pictures_, canvas_, *ImGui::GetBackgroundDrawList());
     controls_->draw(engine, canvas_, static_cast<ImFont*>(font_), *ImGui::GetBackgroundDrawList());
-    if (inspector_->shown()) {
+    if (scene_editor_->shown()) {
         stats_.draw_calls = draw_calls_;
         stats_.ui_draw_calls = ui_draw_calls_;
         stats_.instances = instances_;
-        inspector_->draw(engine, world, canvas_.window_width, canvas_.window_height, stats_,
+        scene_editor_->draw(engine, world, canvas_.window_width, canvas_.window_height, stats_,
                          static_cast<ImFont*>(small_font_));
     }
     ImGui::Render();

@@ -5,7 +5,7 @@
 //
 //   F12       saves a PNG named by date and time in the screenshot folder
 //   F1, H     show and hide the controls overlay (see controls_overlay.h)
-//   F2, `     show and hide the inspector (front/inspector.h)
+//   F2, `     show and hide the scene editor (front/scene_editor.h)
 //   focus     losing the window's focus (in the browser, the page being hidden) lifts every finger and
 //             key and runs the pause hook
 //   closing   frame() returns false; the owner ends the session (saved progress is already committed)
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "front/canvas.h"
-#include "front/inspector.h"
+#include "front/scene_editor.h"
 #include "front/mixer.h"
 #ifdef __EMSCRIPTEN__
 #include "front/browser/browser_speech.h"
@@ -41,8 +41,8 @@ struct FrontOptions {
     bool open_urls = true;
     // Problems worth telling the player that do not stop the game (missing pictures, clips, font).
     std::function<void(const std::string&)> warn;
-    // The inspector's scene check and game views; its scenes folder is assets_dir/scenes unless given.
-    InspectorOptions inspector;
+    // The scene editor's scene check and game views; its scenes folder is assets_dir/scenes unless given.
+    SceneEditorOptions scene_editor;
 };
 
 struct FrontHooks {
@@ -103,7 +103,7 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
     // The context's version and renderer, as the driver names them.
     const std::string& gl_description() const { return gl_description_; }
-    Inspector& inspector() { return *inspector_; }
+    SceneEditor& scene_editor() { return *scene_editor_; }
 
 private:
     Frontend() = default;
@@ -116,9 +116,9 @@ private:
     void* context_ = nullptr;
     bool imgui_ready_ = false;
     void* font_ = nullptr;
-    void* small_font_ = nullptr;  // the inspector's
-    std::unique_ptr<Inspector> inspector_;
-    FrameStats stats_;  // of the frame before, for the inspector
+    void* small_font_ = nullptr;  // the scene editor's
+    std::unique_ptr<SceneEditor> scene_editor_;
+    FrameStats stats_;  // of the frame before, for the scene editor
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<PointerInput> input_;

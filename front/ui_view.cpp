@@ -143,7 +143,9 @@ void draw_text(ImDrawList& list, ImFont* font, const Canvas& canvas, const eng::
 void draw_image(ImDrawList& list, const Theme& t, const Canvas& canvas, const eng::Image& img, float alpha,
                 const eng::Button* button, bool pressed) {
     Pictures& pictures = t.pictures;
-    if (!drawable(img.rect)) return;
+    // An image whose opacity rounds to nothing (a fade or a blood overlay at rest, an icon not set yet)
+    // is not drawn: full-screen blending is what software rendering spends most on.
+    if (!drawable(img.rect) || eng::clamp01(img.color.a) * eng::clamp01(alpha) * 255 < 0.5f) return;
     Box box = window_box(canvas, img.rect);
     const float fill = img.fill_amount();
     if (fill <= 0) return;

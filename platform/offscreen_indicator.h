@@ -24,7 +24,7 @@ public:
     // Takes target's arrow away; a target that is not registered is ignored.
     virtual void remove_target(eng::Object& target) = 0;
     // The live targets, in the order they were first registered: the desktop front end draws the arrows of
-    // those out of view, and the inspector marks them all.
+    // those out of view, and the scene editor marks them all.
     virtual std::vector<Target> targets() const = 0;
 };
 

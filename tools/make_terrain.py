@@ -21,7 +21,7 @@ SCENE = os.path.join(HERE, "..", "assets", "scenes", "RuinsGame.json")
 FOLDER = os.path.join(HERE, "..", "assets", "terrain")
 
 SAND, GRASS, ROCK, ROAD = range(4)
-SPACING = 1.0  # metres between grid points
+SPACING = 2.0  # metres between grid points
 
 # Per level: its own ground, patches of another, how high the hills around it rise and how much the
 # ground between the pads rolls, its roads as (from, to, width) and the yards levelled flat as

@@ -80,21 +80,25 @@ std::shared_ptr<const Model> Models::get(const std::string& name) {
 
 const LookPose* Models::pose(const Look& look) const {
     auto it = poses_.find(&look);
-    return it == poses_.end() || !it->second.model ? nullptr : &it->second;
+    return it == poses_.end() || !it->second.pose.model ? nullptr : &it->second.pose;
 }
 
-void Models::pose_look(const Look& look, LookPose& pose) {
-    if (!pose.model || pose.model->file != model_path(folder_, look.model)) {
-        pose = LookPose{};
+void Models::pose_look(const Look& look, Posed& posed) {
+    if (posed.frame == frame_ && frame_ != 0) return;  // already this frame (a holder of two attachments)
+    posed.frame = frame_;
+    LookPose& pose = posed.pose;
+    if (posed.name != look.model) {
+        posed = Posed{};
+        posed.frame = frame_;
+        posed.name = look.model;
         pose.model = get(look.model);
-        if (!pose.model) return;
     }
+    if (!pose.model) return;
     const Model& m = *pose.model;
     // A model without clips keeps its rest pose, unless the game turns one of its nodes.
     const auto turning = turning_.empty() ? turning_.end() : turning_.find(&look);
     if (!pose.animated && turning == turning_.end()) return;
-    constexpr int max_plays = 8;
-    ClipSample samples[max_plays];
+    ClipSample samples[max_samples];
     int count = 0;
     if (const Animator* a = driver_of(look.object())) {
         if (pose.sized_for != a || pose.sized_data != a->controller.get()) {
@@ -107,8 +111,8 @@ void Models::pose_look(const Look& look, LookPose& pose) {
             pose.sized_for = a;
             pose.sized_data = a->controller.get();
         }
-        Animator::ClipPlay plays[max_plays];
-        const int n = a->clip_plays(plays, max_plays);
+        Animator::ClipPlay plays[max_samples];
+        const int n = a->clip_plays(plays, max_samples);
         for (int i = 0; i < n; ++i)
             if (const ModelClip* c = m.find_clip(*plays[i].clip))
                 samples[count++] = {c, plays[i].normalized_time * c->duration, plays[i].weight, plays[i].loop};
@@ -135,26 +139,42 @@ void Models::pose_look(const Look& look, LookPose& pose) {
             if (!at->start_) at->start_ = now;
             turns.push_back({node, now * at->start_->inverse()});
         }
-    pose_model(m, samples, count, pose.globals, pose.palette, turns);
+    // Turned nodes are posed afresh every frame, and once more when they stop turning.
+    const bool moved = !turns.empty() || posed.turned || count != posed.last_count ||
+                       !std::equal(samples, samples + count, posed.last, [](const ClipSample& a, const ClipSample& b) {
+                           return a.clip == b.clip && a.seconds == b.seconds && a.weight == b.weight && a.loop == b.loop;
+                       });
+    if (moved) {
+        pose_model(m, samples, count, pose.globals, pose.palette, turns);
+        std::copy(samples, samples + count, posed.last);
+        posed.last_count = count;
+        posed.turned = !turns.empty();
+    }
     if (m.clips.empty()) pose.animated = false;
 }
 
 void Models::pose_all() {
+    ++frame_;
     // One walk for the attachments: those that turn nodes are needed before the poses, the others after.
     const std::vector<Attachment*> attachments = engine_.find_components<Attachment>();
+    collect_turning(attachments);
+    for (const Look* look : engine_.find_components<Look>())
+        if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
+    place_attachments(attachments, false);
+}
+
+void Models::collect_turning(const std::vector<Attachment*>& attachments) {
     turning_.clear();
     for (Attachment* at : attachments)
         if (at->enabled() && at->turns_node)
             if (const Look* look = model_look_above(*at)) turning_[look].push_back(at);
-    for (const Look* look : engine_.find_components<Look>())
-        if (look->enabled() && !look->model.empty()) pose_look(*look, poses_[look]);
-    place_attachments(attachments);
 }
 
-void Models::place_attachments(const std::vector<Attachment*>& attachments) {
+void Models::place_attachments(const std::vector<Attachment*>& attachments, bool pose_holders) {
     for (Attachment* at : attachments) {
         if (!at->enabled() || at->turns_node) continue;
         const Look* holder_look = model_look_above(*at);
+        if (pose_holders && holder_look && holder_look->enabled()) pose_look(*holder_look, poses_[holder_look]);
         const LookPose* pose = holder_look ? this->pose(*holder_look) : nullptr;
         const Object* holder = holder_look ? &holder_look->object() : nullptr;
         if (!pose) {
@@ -173,7 +193,13 @@ void Models::place_attachments(const std::vector<Attachment*>& attachments) {
     }
 }
 
-void Models::frame(float) { pose_all(); }
+void Models::frame(float) {
+    if (pose_every_model) return pose_all();
+    ++frame_;
+    const std::vector<Attachment*> attachments = engine_.find_components<Attachment>();
+    collect_turning(attachments);
+    place_attachments(attachments, true);
+}
 
 void Models::component_destroyed(Component& c) {
     if (auto* look = dynamic_cast<Look*>(&c)) poses_.erase(look);

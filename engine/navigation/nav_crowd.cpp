@@ -135,7 +135,9 @@ dtCrowdAgentParams Navigation::Impl::params_of(NavAgent& a, const dtCrowdAgent* 
     // mesh's edge (where destinations by walls lie) dither against that edge, and agents settling into
     // their places next to each other dither too. Overlaps are still pushed apart.
     // A braking agent's velocity samples are all zero: avoidance would only spend time to say so.
-    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius() && some && !braking;
+    // Nor does an agent hemmed in on every side steer round the others: it has nowhere to turn to.
+    const bool hemmed_in = packed && ag->neis[ag->nneis - 1].dist < (3 * a.radius()) * (3 * a.radius());
+    const bool avoid = a.avoid_others && ag && ag->nneis > 0 && to_end > 4 * a.radius() && some && !braking && !hemmed_in;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | (some ? DT_CROWD_OPTIMIZE_VIS : 0) | DT_CROWD_OPTIMIZE_TOPO |
                     (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     rt.period = !ag || ag->state != DT_CROWDAGENT_STATE_WALKING || to_target <= 0 || full ? 1
@@ -187,6 +189,7 @@ bool Navigation::Impl::place(NavAgent& a) {
     }
     rt.crowd_index = index;
     rt.corners_fresh = false;
+    rt.portals_ok = false;
     a.object().set_position(on_mesh + Vec3{0, a.base_offset(), 0});
     rt.placed_at = a.object().position();
     rt.remaining_valid = false;
@@ -235,7 +238,6 @@ void Navigation::Impl::step(float dt) {
             if (crowd_updates % static_cast<unsigned>(rt.period) != 0) {
                 // Out of the crowd for this update: not moved, and not met by the others.
                 rt.held = true;
-                ag->active = false;
             } else {
                 // A period's worth of motion in one update: speeds scaled by it, accelerations by its square.
                 const float k = static_cast<float>(rt.period);
@@ -247,14 +249,11 @@ void Navigation::Impl::step(float dt) {
         crowd->updateAgentParameters(rt.crowd_index, &p);
     }
     const int steps = static_cast<int>(std::ceil(dt / max_crowd_step));
-    for (int i = 0; i < steps; ++i) crowd->update(dt / static_cast<float>(steps), nullptr);
+    for (int i = 0; i < steps; ++i) update_crowd(dt / static_cast<float>(steps));
     for (NavAgent* a : agents) {
         auto& rt = a->nav_state();
         dtCrowdAgent* ag = crowd_agent(*a);
-        if (ag && rt.held) {
-            ag->active = true;
-            continue;
-        }
+        if (ag && rt.held) continue;
         if (ag && rt.period > 1) {
             const float k = static_cast<float>(rt.period);
             for (float* v : {ag->vel, ag->dvel, ag->nvel})

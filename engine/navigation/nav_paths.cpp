@@ -81,21 +81,40 @@ bool Navigation::Impl::request(NavAgent& a, dtPolyRef ref, Vec3 target) {
     if (rt.cut_off && ag->targetState == DT_CROWDAGENT_TARGET_VALID && distance(target, rt.asked) <= drag_distance)
         return true;
 
+    dtPolyRef end_ref = ref;
+    Vec3 end = target;
+    bool too_long = false;
+    if (!plan(a, ref, target, end_ref, end, too_long)) return false;
+    rt.destination = too_long ? target : end;
+    rt.asked = target;
+    rt.cut_off = !too_long && end_ref != ref;
+    rt.long_path = too_long;
+    rt.dragged = 0;
+    return true;
+}
+
+bool Navigation::Impl::plan(NavAgent& a, dtPolyRef ref, Vec3 target, dtPolyRef& end_ref, Vec3& end, bool& too_long) {
+    dtCrowdAgent* ag = crowd_agent(a);
+    if (!ag) return false;
+    a.nav_state().corners_fresh = false;
+    const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
     const dtPolyRef start = ag->corridor.getFirstPoly();
+    const auto t = to_dt(target);
     dtPolyRef path[max_path_polys];
     int n = 0;
     const dtStatus status = query->findPath(start, ref, ag->npos, t.data(), filter, path, &n, max_path_polys);
-    if (dtStatusFailed(status) || n == 0 || (status & DT_BUFFER_TOO_SMALL)) {
-        // Too long to hold at once: the crowd plans it piece by piece as the agent goes.
-        if (!crowd->requestMoveTarget(rt.crowd_index, ref, t.data())) return false;
-        rt.destination = rt.asked = target;
-        rt.cut_off = false;
-        rt.dragged = 0;
-        return true;
-    }
-    Vec3 end = target;
-    dtPolyRef end_ref = ref;
-    if (path[n - 1] != ref) {
+    if (dtStatusFailed(status) || n == 0) return false;
+    end = target;
+    end_ref = ref;
+    too_long = (status & DT_BUFFER_TOO_SMALL) != 0;
+    if (too_long) {
+        // The first stretch, to the point of its last polygon nearest the target; the rest is planned
+        // from there as the agent nears it.
+        float p[3];
+        if (dtStatusFailed(query->closestPointOnPoly(path[n - 1], t.data(), p, nullptr))) return false;
+        end = from_dt(p);
+        end_ref = path[n - 1];
+    } else if (path[n - 1] != ref) {
         nearest_reachable(path[n - 1], target, filter, end_ref, end);
         if (end_ref != path[n - 1]) {
             const auto e = to_dt(end);
@@ -108,16 +127,15 @@ bool Navigation::Impl::request(NavAgent& a, dtPolyRef ref, Vec3 target) {
     ag->corridor.setCorridor(e.data(), path, n);
     ag->boundary.reset();
     ag->partial = false;
-    ag->targetRef = end_ref;
-    std::copy(e.begin(), e.end(), ag->targetPos);
+    // A long path keeps its real target: the corridor ends short of it until the rest is planned.
+    const Vec3 aim = too_long ? target : end;
+    ag->targetRef = too_long ? ref : end_ref;
+    const auto aimed = to_dt(aim);
+    std::copy(aimed.begin(), aimed.end(), ag->targetPos);
     ag->targetPathqRef = DT_PATHQ_INVALID;
     ag->targetReplan = false;
     ag->targetReplanTime = 0;
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-    rt.destination = end;
-    rt.asked = target;
-    rt.cut_off = end_ref != ref;
-    rt.dragged = 0;
     return true;
 }
 
@@ -235,24 +253,34 @@ float Navigation::Impl::remaining_distance(const NavAgent& a) const {
     return d;
 }
 
-// The crowd's own re-plans (after a move onto another polygon, say) can still end short of the
-// destination; the nearest reachable point then becomes the destination, or the crowd would re-plan
-// towards the unreachable point every second.
+// A corridor that ends short of its target: the first stretch of a long path is planned on once the
+// agent nears its end; a corridor cut short otherwise (the topology check found another way) ends at
+// the nearest reachable point, which becomes the destination.
 void Navigation::Impl::settle_partial_path(NavAgent& a) {
     dtCrowdAgent* ag = crowd_agent(a);
     auto& rt = a.nav_state();
     if (!ag || !rt.wants_destination || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     const dtPolyRef last = ag->corridor.getLastPoly();
-    // A full corridor is a long path cut to size, which the crowd extends as the agent goes.
-    if (last == 0 || last == ag->targetRef || ag->corridor.getPathCount() >= max_path_polys) return;
+    if (last == 0 || last == ag->targetRef) {
+        rt.long_path = false;
+        return;
+    }
+    if (rt.long_path) {
+        // As Detour's crowd does it: within this many polygons of the stretch's end.
+        constexpr int plan_on_within = 10;
+        if (ag->corridor.getPathCount() < plan_on_within) request(a, ag->targetRef, from_dt(ag->targetPos));
+        return;
+    }
     dtPolyRef best_ref = last;
     Vec3 best;
     nearest_reachable(last, from_dt(ag->targetPos), crowd->getFilter(ag->params.queryFilterType), best_ref, best);
     rt.cut_off = true;
     rt.destination = best;
     if (best_ref != last) {
-        crowd->requestMoveTarget(rt.crowd_index, best_ref, to_dt(best).data());
-        return;
+        dtPolyRef end_ref = best_ref;
+        Vec3 end = best;
+        bool too_long = false;
+        if (plan(a, best_ref, best, end_ref, end, too_long)) return;
     }
     ag->targetRef = last;
     std::copy(ag->corridor.getTarget(), ag->corridor.getTarget() + 3, ag->targetPos);

@@ -165,8 +165,10 @@ void Navigation::Impl::rebuild() {
     for (NavAgent* a : agents) {
         a->nav_state().crowd_index = -1;
         a->nav_state().placement_tried = false;
+        a->nav_state().portals_ok = false;
     }
     crowd.reset();
+    drop_workspaces();
     query.reset();
     nearest_memo = {};
     mesh = std::move(built);

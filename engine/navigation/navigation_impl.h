@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
 
 #include <array>
 #include <cmath>
@@ -25,6 +26,15 @@ struct NavQueryDeleter {
 };
 struct NavCrowdDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+struct NavAvoidanceDeleter {
+    void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
+};
+
+// The crowd loop's own queries: Detour's queries keep search state inside.
+struct CrowdWorkspace {
+    std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query;
+    std::unique_ptr<dtObstacleAvoidanceQuery, NavAvoidanceDeleter> avoidance;
 };
 
 // How far from a target the mesh is searched for a destination, per axis.
@@ -53,6 +63,23 @@ struct NavAgentState {
     int filter = 0;
     bool remaining_valid = false;
     float remaining = 0;
+    bool long_path = false;  // the corridor is the first stretch of a path too long to hold at once
+    // The portals of the corridor as the last update found them: the edge from portal_path[i] into
+    // portal_path[i + 1], left end then right end.
+    std::vector<dtPolyRef> portal_path;
+    std::vector<std::array<float, 6>> portals;
+    bool portals_ok = false;
+};
+
+// A moving agent in the crowd's neighbour grid, with what a search reads of it.
+struct CrowdItem {
+    float x, y, z, half_height;
+    int agent;  // crowd index
+};
+// Where integration takes an agent, kept aside while the others still read where it was.
+struct CrowdNext {
+    float pos[3];
+    float vel[3];
 };
 
 // A mesh made ready for a scene by its load, under the hash of the input it is for: baked polygons
@@ -120,9 +147,28 @@ struct Navigation::Impl {
     void step(float dt);
     void write_back(NavAgent& a, float dt);
 
+    // --- the crowd's motion (nav_crowd_update.cpp)
+    // The crowd loop's queries, made on first use.
+    CrowdWorkspace& workspace();
+    void drop_workspaces();  // before the mesh they query goes
+    void update_crowd(float dt);
+    std::unique_ptr<CrowdWorkspace> crowd_workspace;
+    std::vector<int> crowd_moving;  // crowd indices of the agents an update moves
+    std::vector<int> crowd_cell_start;  // the neighbour grid: where each cell's agents start in crowd_cell_items
+    std::vector<CrowdItem> crowd_cell_items;
+    std::vector<int> crowd_cell_fill;
+    std::vector<int> crowd_cell_of;  // the cell of each moving agent
+    std::vector<CrowdNext> crowd_next;
+    std::vector<std::array<float, 3>> crowd_pushed;
+    std::vector<int> crowd_slot;  // crowd index -> position in crowd_moving, or -1
+
     // --- agents' paths (nav_paths.cpp)
     bool set_destination(NavAgent& a, Vec3 target);
     bool request(NavAgent& a, dtPolyRef ref, Vec3 target);
+    // Plans the agent's corridor to target (on polygon ref) from where it stands; the end it reached
+    // (the nearest reachable point when target cannot be reached, the end of the first stretch of a path
+    // too long to hold) in end and end_ref. False when there is no path at all.
+    bool plan(NavAgent& a, dtPolyRef ref, Vec3 target, dtPolyRef& end_ref, Vec3& end, bool& too_long);
     void nearest_reachable(dtPolyRef from, Vec3 target, const dtQueryFilter* filter, dtPolyRef& ref, Vec3& point) const;
     void settle_partial_path(NavAgent& a);
     float remaining_distance(const NavAgent& a) const;

@@ -199,7 +199,21 @@ std::optional<RayHit> Physics::World::ray_cast(Vec3 origin, Vec3 direction, floa
 
     btVector3 from = to_bt(origin);
     RayCollector cb({mask, triggers}, from, to_bt(dir), length, all != nullptr);
-    broadphase->rayTest(from, to_bt(origin + dir * length), cb);
+    if (all) {
+        broadphase->rayTest(from, to_bt(origin + dir * length), cb);
+    } else {
+        // The nearest hit only: the ray is walked in stretches of doubling length, and the walk ends
+        // with the first stretch that holds a hit, so a shot that meets its target a few units away
+        // does not visit every collider along the rest of its length. A hit lies inside its collider's
+        // bounds, which the stretch holding it visits (the stretches overlap a little, for rounding).
+        constexpr float first_stretch = 4, overlap = 0.01f;
+        for (float start = 0, end = std::min(first_stretch, length);; start = end, end = std::min(end * 2, length)) {
+            const float s = std::max(0.0f, start - overlap);
+            cb.m_lambda_max = end - s;
+            broadphase->rayTest(to_bt(origin + dir * s), to_bt(origin + dir * end), cb);
+            if (end >= length || (!cb.hits.empty() && cb.hits.front().distance < end)) break;
+        }
+    }
 
     auto to_hit = [&](const RayCollector::Hit& h) {
         return RayHit{h.record->collider, &h.record->collider->object(), origin + dir * h.distance, h.normal,

@@ -64,7 +64,11 @@ btTransform Physics::World::world_transform(const ColliderRecord& r) const {
     // A character stands upright whatever way its object faces.
     if (r.kind == ShapeKind::Character)
         return btTransform(btQuaternion::getIdentity(), to_bt(r.position + r.rotation * r.offset));
-    return to_bt(r.position, r.rotation) * btTransform(btQuaternion::getIdentity(), to_bt(r.offset));
+    // The object's pose moved by the offset in its own axes: as the product with a translation, without
+    // multiplying by the identity.
+    btTransform t = to_bt(r.position, r.rotation);
+    t.setOrigin(t(to_bt(r.offset)));
+    return t;
 }
 
 void Physics::World::set_gravity(Vec3 g) { dynamics->setGravity(to_bt(g)); }

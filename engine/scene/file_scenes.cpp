@@ -71,8 +71,10 @@ bool inspect_scene_file(Engine& engine, const std::string& file,
     return problems.size() == before;
 }
 
-std::shared_ptr<PreparedScene> prepare_scene(Engine& engine, const std::string& file, std::string_view text,
-                                             std::vector<std::string>& problems) {
+namespace {
+// The scene text read and every field checked; nullptr, with problems added, when anything is wrong.
+std::shared_ptr<const Tree> read_checked_tree(Engine& engine, const std::string& file, std::string_view text,
+                                              std::vector<std::string>& problems) {
     std::string error;
     auto doc = parse_json(text, error);
     if (!doc) {
@@ -85,7 +87,14 @@ std::shared_ptr<PreparedScene> prepare_scene(Engine& engine, const std::string& 
     auto field_problems = check_fields(engine, *tree, assets);
     problems.insert(problems.end(), field_problems.begin(), field_problems.end());
     if (problems.size() != before) return nullptr;
-    return std::make_shared<TreeScene>(std::move(tree));
+    return tree;
+}
+}  // namespace
+
+std::shared_ptr<PreparedScene> prepare_scene(Engine& engine, const std::string& file, std::string_view text,
+                                             std::vector<std::string>& problems) {
+    auto tree = read_checked_tree(engine, file, text, problems);
+    return tree ? std::make_shared<TreeScene>(std::move(tree)) : nullptr;
 }
 
 std::shared_ptr<PreparedScene> prepare_scene_file(Engine& engine, const std::string& file,
@@ -99,17 +108,40 @@ std::shared_ptr<PreparedScene> prepare_scene_file(Engine& engine, const std::str
     return prepare_scene(engine, file, *text, problems);
 }
 
+std::shared_ptr<const Tree> FileSceneSource::known_tree(const std::string& file, const std::string& text) const {
+    std::lock_guard lock(mutex_);
+    auto it = read_.find(file);
+    if (it == read_.end() || it->second.assets_revision != engine_.assets().revision() || it->second.text != text)
+        return nullptr;
+    return it->second.tree;
+}
+
+void FileSceneSource::remember(const std::string& file, const std::string& text, std::shared_ptr<const Tree> tree) {
+    std::lock_guard lock(mutex_);
+    read_[file] = ReadScene{text, engine_.assets().revision(), std::move(tree)};
+}
+
 std::shared_ptr<PreparedScene> FileSceneSource::prepare(const std::string& scene_name, std::string& error) {
     if (!valid_scene_name(scene_name, error)) return nullptr;
+    const std::string file = file_of(scene_name);
+    auto text = read_text_file(file, error);
+    if (!text) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    if (auto known = known_tree(file, *text)) return std::make_shared<TreeScene>(std::move(known));
     std::vector<std::string> problems;
-    auto scene = prepare_scene_file(engine_, file_of(scene_name), problems);
-    if (scene) return scene;
+    auto tree = read_checked_tree(engine_, file, *text, problems);
+    if (tree) {
+        remember(file, *text, tree);
+        return std::make_shared<TreeScene>(std::move(tree));
+    }
     if (problems.size() == 1) {
         error = problems.front();
         return nullptr;
     }
     for (auto& p : problems) engine_.log().error(p);
-    error = std::to_string(problems.size()) + " problems in " + file_of(scene_name) + " (listed above)";
+    error = std::to_string(problems.size()) + " problems in " + file + " (listed above)";
     return nullptr;
 }
 
@@ -125,16 +157,23 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::st
         return nullptr;
     }
     progress(0.05f);
-    auto doc = parse_json(*text, error);
-    if (!doc) {
-        error = file + ": not valid JSON: " + error;
-        return nullptr;
-    }
-    progress(0.2f);
     std::vector<std::string> problems;
     StoreLookup assets(engine_.assets());
-    auto tree = read_tree(file, std::move(*doc), TreeForm::Scene, assets, problems);
+    std::shared_ptr<const Tree> tree = known_tree(file, *text);
+    const bool known = tree != nullptr;
+    if (!known) {
+        auto doc = parse_json(*text, error);
+        if (!doc) {
+            error = file + ": not valid JSON: " + error;
+            return nullptr;
+        }
+        progress(0.2f);
+        tree = read_tree(file, std::move(*doc), TreeForm::Scene, assets, problems);
+    } else {
+        progress(0.2f);  // the same stages either way, so a load in lockstep takes the same frames
+    }
     progress(0.35f);
+    // A known tree is checked again all the same: the preparers work on the stand-ins it builds.
     std::vector<Handover> handovers;
     auto field_problems = check_fields(engine_, *tree, assets, [&](const BuiltTree& built) {
         progress(0.5f);
@@ -152,6 +191,7 @@ std::shared_ptr<PreparedScene> FileSceneSource::prepare_off_thread(const std::st
         for (auto& p : problems) error += (error.empty() ? "" : "\n") + p;
         return nullptr;
     }
+    if (!known) remember(file, *text, tree);
     return std::make_shared<TreeScene>(std::move(tree), std::move(handovers));
 }
 

@@ -2,8 +2,11 @@
 // Scenes read from files <scenes_dir>/<name>.json. A scene is read and every field value checked when
 // its load is requested; a broken scene is refused with one logged message per problem, and the
 // scene that is running carries on.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@ namespace eng {
 
 class Engine;
 class Object;
+struct Tree;
 
 class FileSceneSource final : public SceneSource {
 public:
@@ -27,8 +31,21 @@ public:
     std::string file_of(const std::string& scene_name) const { return dir_ + "/" + scene_name + ".json"; }
 
 private:
+    // The checked tree of each scene file read so far, with the text it was read from: a scene loaded
+    // again (the menu after every level, a level replayed) is not parsed, read and checked again while
+    // its file and the asset store are unchanged.
+    struct ReadScene {
+        std::string text;
+        std::uint64_t assets_revision = 0;
+        std::shared_ptr<const Tree> tree;
+    };
+    std::shared_ptr<const Tree> known_tree(const std::string& file, const std::string& text) const;
+    void remember(const std::string& file, const std::string& text, std::shared_ptr<const Tree> tree);
+
     Engine& engine_;
     std::string dir_;
+    mutable std::mutex mutex_;  // the main thread and a loading worker both read scenes
+    std::map<std::string, ReadScene> read_;
 };
 
 // Reads and checks scene text against the engine's registry and asset store; file names it in

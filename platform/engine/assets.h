@@ -1,6 +1,7 @@
 #pragma once
 // Named, shared, read-only assets (sound clips, pictures, animator data, templates), by kind and name.
 // Scene files refer to assets by name; whoever loads the asset files fills this store first.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,11 @@ class AssetStore {
 public:
     void add(std::type_index kind, std::string name, std::shared_ptr<const void> asset) {
         assets_[{kind, std::move(name)}] = std::move(asset);
+        ++revision_;
     }
+    // Counts the additions: what was read against the store (a scene's template copies) is still right
+    // while it stays the same.
+    std::uint64_t revision() const { return revision_; }
     template <class T>
     void add(std::string name, std::shared_ptr<const T> asset) {
         add(std::type_index(typeid(T)), std::move(name), std::static_pointer_cast<const void>(std::move(asset)));
@@ -36,6 +41,7 @@ public:
 
 private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace eng

@@ -50,6 +50,7 @@ struct ComponentState {
     bool destroy_pending = false;
     std::int32_t frame_slot = -1;    // index in the engine's frame list, or -1
     std::int32_t physics_slot = -1;
+    std::uint64_t serial = 0;  // the order of its addition among the engine's components (typed look-ups)
     // Gets frame and physics calls: started, and enabled on an active object (which is exactly when
     // on_enabled has run without a matching on_disabled), read without touching the object.
     bool runnable() const { return started && enabled_called; }

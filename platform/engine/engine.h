@@ -16,7 +16,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/assets.h"
@@ -99,19 +101,20 @@ public:
     Object* find_including_inactive(std::string_view name_or_path) const;
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // The first component of kind T (or derived from it) on an active object, in load order (objects in
+    // creation order, then each object's components in order); every such component, in that order.
+    // They walk only the components of the kinds that are T, not every object.
     template <class T>
     T* find_component() const {
-        for (Object* o : objects_)
-            if (o->active_in_hierarchy() && !o->destroying())
-                if (auto* t = o->get_component<T>()) return t;
-        return nullptr;
+        const auto& found = components_of_kind(typeid(T), &is_kind<T>, true);
+        return found.empty() ? nullptr : as_kind<T>(found.front());
     }
     template <class T>
     std::vector<T*> find_components() const {
+        const auto& found = components_of_kind(typeid(T), &is_kind<T>, false);
         std::vector<T*> out;
-        for (Object* o : objects_)
-            if (o->active_in_hierarchy() && !o->destroying())
-                for (auto* t : o->get_components<T>()) out.push_back(t);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(as_kind<T>(c));
         return out;
     }
     // The first component of a registered kind (by its scene-file name) on an active object, in load
@@ -165,11 +168,10 @@ public:
 
     // Systems may be added at any time, also from inside a system's own callbacks.
     void add_system(std::unique_ptr<System> system);
+    // The first system of kind T (or derived from it), or nullptr; the answer is kept until a system is added.
     template <class T>
     T* system() const {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        return static_cast<T*>(system_of_kind(&typeid(T), [](System& s) -> void* { return dynamic_cast<T*>(&s); }));
     }
 
     // While a build batch is open, new objects and components wait for their lifecycle calls until
@@ -180,6 +182,20 @@ public:
 private:
     friend struct EngineAccess;  // the engine's bookkeeping, engine/access.h
     struct Internals;
+    template <class T>
+    static bool is_kind(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class T>
+    static T* as_kind(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
+    void* system_of_kind(const std::type_info* kind, void* (*cast)(System&)) const;
+    // The live components on active objects whose C++ kind is_a accepts (the first only, when asked), in
+    // load order; the list lasts until the next call.
+    const std::vector<Component*>& components_of_kind(std::type_index query, bool (*is_a)(const Component&),
+                                                      bool first_only) const;
     void on_component_added(Component& c);
     void on_activation_changed(Object& object);
 
@@ -206,6 +222,7 @@ private:
     Device device_;
     Input input_;
     std::vector<std::unique_ptr<System>> systems_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> system_answers_;  // system(): kinds asked, found or not
     std::unique_ptr<Internals> internals_;
     std::shared_ptr<PostBox> post_box_ = std::make_shared<PostBox>();
 };

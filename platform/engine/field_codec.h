@@ -4,7 +4,7 @@
 // records that describe their fields, optional values, references to objects and components, and shared
 // assets. Each codec also names its type for tools and messages (type_name(): "float", "array of
 // object", "GameplayController"). A few codecs only write: run-time values that scene files never set
-// (a kit's handle), read by the driver and the inspector.
+// (a kit's handle), read by the driver and the scene_editor.
 #include <array>
 #include <cmath>
 #include <deque>

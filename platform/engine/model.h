@@ -140,6 +140,9 @@ class Attachment;
 // The models an engine draws, by asset name, and their poses. Every frame, after the components' frame
 // calls, each drawn look with a model is posed from its animator (or legacy animation, or the model's
 // "Idle" clip) and its turning attachments' nodes turned, and every other Attachment is moved to its node.
+// A pose is worked out again only when what it is posed from moved. Where nothing draws (headless runs
+// turn pose_every_model off) only the models that attachments hang from are posed, since those place
+// objects the game uses (the muzzle a shot starts from).
 
 // A look's pose: the model-space transform of every node and the matrices of the palette.
 struct LookPose {
@@ -166,17 +169,34 @@ public:
     // Poses every drawn look with a model now (the frame does it; tests and the renderer's first frame too).
     void pose_all();
 
+    // Off: the frame poses only the models that attachments hang from.
+    bool pose_every_model = true;
+
     void frame(float) override;
     void component_destroyed(Component& c) override;
 
 private:
-    void pose_look(const Look& look, LookPose& pose);
-    void place_attachments(const std::vector<Attachment*>& attachments);
+    static constexpr int max_samples = 8;
+    struct Posed {
+        LookPose pose;
+        std::string name;             // the look's model name the pose was made for
+        std::uint64_t frame = 0;      // the frame it was last brought up to date in
+        ClipSample last[max_samples];  // what it was posed from
+        int last_count = -1;
+        bool turned = false;          // whether nodes were turned in it
+    };
+    void pose_look(const Look& look, Posed& posed);
+    // This frame's turning attachments into turning_.
+    void collect_turning(const std::vector<Attachment*>& attachments);
+    // Moves the attachments that do not turn nodes to their nodes; with pose_holders, first brings the
+    // pose of each one's model up to date.
+    void place_attachments(const std::vector<Attachment*>& attachments, bool pose_holders);
 
     Engine& engine_;
     std::string folder_;
     std::set<std::string> reported_;
-    std::unordered_map<const Look*, LookPose> poses_;
+    std::unordered_map<const Look*, Posed> poses_;
+    std::uint64_t frame_ = 0;
     // This frame's turning attachments, by the look whose model they turn.
     std::unordered_map<const Look*, std::vector<Attachment*>> turning_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Changes made to a running scene (the in-game inspector's edits) written back into the scene's file.
+// Changes made to a running scene (the in-game scene editor's edits) written back into the scene's file.
 // The file then says what was set, and every byte outside the changed values stays as authored, so the
 // saved file differs from the old one only where it was edited.
 #include <optional>

@@ -1,6 +1,6 @@
 // The fields the game's documentation lists for its components and records, each declared under its
 // documented name with its type, set by scene files or by the game while it runs as documented, and
-// starting at its documented value. A field missing here is one the driver and the inspector cannot
+// starting at its documented value. A field missing here is one the driver and the scene editor cannot
 // read and a scene cannot set.
 #include <gtest/gtest.h>
 
@@ -402,10 +402,16 @@ const Documented documented[] = {
 
 // The plain records the components hold, field by field in declaration order.
 struct DocumentedRecord {
+    struct Field {
+        const char* name;
+        const char* type;
+        const char* start = nullptr;  // JSON of a new record's value, where the documentation gives one
+    };
     std::string name;
-    std::vector<std::pair<const char*, const char*>> fields;  // name, type
+    std::vector<Field> fields;
     std::string (*declared_name)();
     std::vector<std::pair<std::string, std::string>> (*declared_fields)();
+    eng::Value (*new_record)();  // a new record as the driver's field command shows it
 };
 
 template <class R>
@@ -418,21 +424,27 @@ template <class R>
 std::string name_of() {
     return eng::Codec<R>::type_name();
 }
+template <class R>
+eng::Value new_record() {
+    return eng::Codec<R>::write(R{}, nullptr);
+}
 
 const DocumentedRecord records[] = {
     {"Level", {{"objective", "string"}, {"reward", "int"}, {"target", "int"}, {"isSniperLevel", "bool"}},
-     &name_of<game::Level>, &fields_of<game::Level>},
+     &name_of<game::Level>, &fields_of<game::Level>, &new_record<game::Level>},
     {"Mission", {{"name", "string"}, {"description", "string"}, {"Levels", "array of Level"}},
-     &name_of<game::Mission>, &fields_of<game::Mission>},
+     &name_of<game::Mission>, &fields_of<game::Mission>, &new_record<game::Mission>},
     {"LevelDesing", {{"PlayerStartPose", "object"}, {"LevelObj", "object"}, {"SniperBullets", "int"}},
-     &name_of<game::LevelDesing>, &fields_of<game::LevelDesing>},
+     &name_of<game::LevelDesing>, &fields_of<game::LevelDesing>, &new_record<game::LevelDesing>},
     {"Purchaseables",
-     {{"name", "string"}, {"details", "string"}, {"LocalValue", "int"}, {"ProductID", "string"},
-      {"nameTxt", "Text"}, {"detaiksTxt", "Text"}, {"localPriceTxt", "Text"}, {"buyLocalBtn", "Button"}},
-     &name_of<game::Purchaseables>, &fields_of<game::Purchaseables>},
-    {"AdModel", {{"pakagenname", "string"}, {"url", "string"}, {"bit", "int"}},
-     &name_of<game::AdModel>, &fields_of<game::AdModel>},
-    {"FB_Banner", {{"adView", "handle"}, {"showingad", "bool"}}, &name_of<game::FB_Banner>, &fields_of<game::FB_Banner>},
+     {{"name", "string", R"("HK MP5")"}, {"details", "string", R"("Powerfull gun with high accuracy & damage")"},
+      {"LocalValue", "int", "0"}, {"ProductID", "string", R"("mp5")"}, {"nameTxt", "Text", "null"},
+      {"detaiksTxt", "Text", "null"}, {"localPriceTxt", "Text", "null"}, {"buyLocalBtn", "Button", "null"}},
+     &name_of<game::Purchaseables>, &fields_of<game::Purchaseables>, &new_record<game::Purchaseables>},
+    {"AdModel", {{"pakagenname", "string", R"("")"}, {"url", "string", R"("")"}, {"bit", "int", "0"}},
+     &name_of<game::AdModel>, &fields_of<game::AdModel>, &new_record<game::AdModel>},
+    {"FB_Banner", {{"adView", "handle", "null"}, {"showingad", "bool", "false"}},
+     &name_of<game::FB_Banner>, &fields_of<game::FB_Banner>, &new_record<game::FB_Banner>},
 };
 // clang-format on
 
@@ -487,19 +499,28 @@ TEST(DocumentedFields, EachIsDeclaredWithItsTypeWhereItIsSetAndItsStartValue) {
 }
 
 // Fields of the game's own beyond the documented ones may follow or sit between them.
-TEST(DocumentedFields, RecordsDeclareTheirNameAndFieldsInOrder) {
+TEST(DocumentedFields, RecordsDeclareTheirNameAndFieldsInOrderWithTheirStartValues) {
     app::register_all_components();
     for (const DocumentedRecord& r : records) {
         EXPECT_EQ(r.declared_name(), r.name);
         const auto declared = r.declared_fields();
         auto at = declared.begin();
-        for (auto& [name, type] : r.fields) {
-            at = std::find_if(at, declared.end(), [&](auto& d) { return d.first == name; });
+        const eng::Value fresh = r.new_record();
+        for (const DocumentedRecord::Field& f : r.fields) {
+            const std::string where = r.name + "." + f.name;
+            at = std::find_if(at, declared.end(), [&](auto& d) { return d.first == f.name; });
             if (at == declared.end()) {
-                ADD_FAILURE() << r.name << "." << name << " is not declared, or not in its documented place";
+                ADD_FAILURE() << where << " is not declared, or not in its documented place";
                 break;
             }
-            EXPECT_EQ(at->second, type) << r.name << "." << name;
+            EXPECT_EQ(at->second, f.type) << where;
+            if (!f.start) continue;
+            std::string error;
+            auto start = eng::parse_json(f.start, error);
+            ASSERT_TRUE(start) << where << ": " << error;
+            const eng::Value* value = fresh.find(f.name);
+            ASSERT_TRUE(value) << where << " is missing from " << eng::to_json(fresh);
+            EXPECT_TRUE(same(*value, *start)) << where << " starts at " << eng::to_json(*value) << ", not " << f.start;
         }
     }
 }
@@ -517,8 +538,21 @@ TEST(DocumentedFields, TheAdObjectsKeepTheirDocumentedMembers) {
     static_assert(std::is_same_v<decltype(game::AdsConfig::FacebookAdID_Banner_medium), std::string>);
     static_assert(std::is_same_v<decltype(game::AdsConfig::IronSource), std::string>);
     static_assert(std::is_same_v<decltype(game::AdsConfig::privacyLink), std::string>);
+    static_assert(std::is_same_v<decltype(game::N_FacebookAds::_facebookAd), std::unique_ptr<kits::AudienceInterstitial>>);
+    static_assert(std::is_same_v<decltype(game::N_FacebookAds::_gameobject), eng::Ref<eng::Object>>);
+    // Every adapter is its own process-wide singleton.
+    static_assert(std::is_same_v<decltype(game::N_CustomAds::_instance), game::ProcessLocal<game::N_CustomAds>>);
+    static_assert(std::is_same_v<decltype(game::N_ChartBoost::_instance), game::ProcessLocal<game::N_ChartBoost>>);
+    static_assert(std::is_same_v<decltype(game::N_UnityAds::_instance), game::ProcessLocal<game::N_UnityAds>>);
+    static_assert(std::is_same_v<decltype(game::N_FacebookAds::_instance), game::ProcessLocal<game::N_FacebookAds>>);
+    static_assert(std::is_same_v<decltype(game::N_AppLovin::_instance), game::ProcessLocal<game::N_AppLovin>>);
+    static_assert(std::is_same_v<decltype(game::N_IronSorce::_instance), game::ProcessLocal<game::N_IronSorce>>);
     EXPECT_EQ(game::Unity_Banner().bannerPlacement, "banner");
     EXPECT_FALSE(game::N_CustomAds().hasAd);
+    EXPECT_FALSE(game::N_ChartBoost().hasAd);
+    EXPECT_FALSE(game::N_UnityAds().hasAd);
+    EXPECT_FALSE(game::N_FacebookAds().hasAd);
+    EXPECT_FALSE(game::N_FacebookAds()._facebookAd);
 }
 
 }  // namespace

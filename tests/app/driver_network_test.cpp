@@ -61,5 +61,34 @@ TEST_F(DriverTest, ScriptsPointTheCrossPromotionServerAtTheirOwnServerAndReadThe
     result(R"({"cmd": "urls", "expect": []})");
 }
 
+// The big banner's record holds every key the server sent, the picture's address among them, which
+// the banner then asks for.
+TEST_F(DriverTest, TheBigBannersModelIsTheRecordTheServerSent) {
+    web_test::LoopbackServer server;
+    std::string address;
+    server.server.Get("/scrape/data", [&](const httplib::Request& r, httplib::Response& res) {
+        server.note(r);
+        res.set_content(R"({"pakagenname": "com.maker.big", "url": ")" + address + R"(/picture.png", "bit": 7})",
+                        "application/json");
+    });
+    server.server.Get("/picture.png", [&](const httplib::Request& r, httplib::Response& res) {
+        server.note(r);
+        res.status = 404;
+    });
+    server.start();
+    address = server.address();
+    result(R"({"cmd": "web", "server": ")" + address + R"("})");
+    result(R"({"cmd": "load", "file": ")" + std::string(SHOOTER_SOURCE_DIR) + R"(/tests/app/driver_scripts/promo_big.json"})");
+    result(R"({"cmd": "step", "frames": 1})");
+    result(R"({"cmd": "field", "path": "BigPromo", "component": "crosspromobannerbig", "field": "model", "expect": null})");
+    result(R"({"cmd": "web", "wait": 10, "expect": {"settled": true}})");
+    result(R"({"cmd": "step", "frames": 2})");
+    EXPECT_EQ(eng::to_json(result(R"({"cmd": "field", "path": "BigPromo", "component": "crosspromobannerbig", "field": "model"})")),
+              eng::to_json(eng::Value::Map{{"pakagenname", "com.maker.big"}, {"url", address + "/picture.png"}, {"bit", 7}}));
+    result(R"({"cmd": "read", "path": "BigPromo/Button", "expect": {"active": true}})");
+    result(R"({"cmd": "web", "wait": 10, "expect": {"settled": true}})");
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/scrape/data", "/picture.png"}));
+}
+
 }  // namespace
 }  // namespace driver_test

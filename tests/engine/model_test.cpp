@@ -211,6 +211,39 @@ TEST(Models, AnimatorStatesPoseTheModelAndAttachmentsFollowTheirNodes) {
     EXPECT_LT(muzzle->position().y, standing.y * 0.6f);  // lying on the ground
 }
 
+// Where nothing draws, only the models that attachments hang from are posed, and those exactly as when
+// every model is.
+TEST(Models, WhereNothingDrawsOnlyTheModelsAttachmentsHangFromArePosed) {
+    eng::register_engine_components();
+    std::string error;
+    auto value = eng::parse_json(R"({"states": [{"name": "Idle", "loop": true}]})", error);
+    ASSERT_TRUE(value) << error;
+    auto data = eng::AnimatorData::parse("Test", *value, error);
+    ASSERT_TRUE(data) << error;
+    std::vector<eng::Vec3> muzzle_path[2];
+    for (bool every : {true, false}) {
+        eng::Engine engine;
+        eng::install_models(engine, assets());
+        eng::Models* models = eng::models(engine);
+        models->pose_every_model = every;
+        auto* soldier = engine.create_object("Soldier");
+        soldier->add_component<eng::Look>()->model = "soldier_guard";
+        soldier->add_component<eng::Animator>()->controller = data;
+        auto* muzzle = engine.create_object("Muzzle", soldier);
+        muzzle->add_component<eng::Attachment>()->node = "Muzzle";
+        auto* bystander = engine.create_object("Bystander")->add_component<eng::Look>();
+        bystander->model = "soldier_guard";
+        for (int frame = 0; frame < 30; ++frame) {
+            engine.advance(0.03f);
+            muzzle_path[every].push_back(muzzle->position());
+        }
+        EXPECT_EQ(models->pose(*bystander) != nullptr, every);
+    }
+    ASSERT_EQ(muzzle_path[0].size(), muzzle_path[1].size());
+    for (std::size_t i = 0; i < muzzle_path[0].size(); ++i) EXPECT_EQ(muzzle_path[0][i], muzzle_path[1][i]) << "frame " << i;
+    EXPECT_NE(muzzle_path[0].front(), muzzle_path[0].back()) << "the idle clip moves the muzzle";
+}
+
 // The game spins rotor objects; turning attachments make the model's rotor nodes follow them, whatever
 // the model's own idle clip does with those nodes.
 TEST(Models, TurningAttachmentsTurnTheirNodesAsTheirObjectsTurn) {

@@ -117,6 +117,61 @@ TEST_F(Objects, ComponentLookUps) {
     EXPECT_EQ(engine.find_component<Armour>(), nullptr) << "active objects only";
 }
 
+struct Talks {
+    virtual ~Talks() = default;
+};
+struct Parrot : eng::Component, Talks {};
+
+// What the engine's look-ups by kind must answer: a walk over every active object in load order.
+template <class T>
+std::vector<T*> walk(const Engine& engine) {
+    std::vector<T*> out;
+    for (Object* o : engine.objects())
+        if (o->active_in_hierarchy() && !o->destroying())
+            for (T* t : o->get_components<T>()) out.push_back(t);
+    return out;
+}
+
+// Components of kinds that derive from the one asked for (or implement it), added out of object order,
+// on objects switched off and on, destroyed, and of a kind that first appears after it was asked for.
+TEST_F(Objects, LookUpsByKindAnswerAsAWalkOverEveryObject) {
+    Object* a = engine.create_object("a");
+    Object* b = engine.create_object("b");
+    Object* c = engine.create_object("c");
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(engine.find_components<Health>(), walk<Health>(engine));
+        EXPECT_EQ(engine.find_components<Armour>(), walk<Armour>(engine));
+        EXPECT_EQ(engine.find_components<Talks>(), walk<Talks>(engine));
+        const auto all = walk<Health>(engine);
+        EXPECT_EQ(engine.find_component<Health>(), all.empty() ? nullptr : all.front());
+        const auto talkers = walk<Talks>(engine);
+        EXPECT_EQ(engine.find_component<Talks>(), talkers.empty() ? nullptr : talkers.front());
+    };
+    check("nothing yet");
+    c->add_component<Health>();
+    a->add_component<Armour>();
+    b->add_component<Health>();
+    check("added out of order");
+    Parrot* first = b->add_component<Parrot>();
+    a->add_component<Health>();  // after its Armour, but before every component of b and c
+    check("a new kind, and a component of an older object");
+    engine.destroy(first);
+    check("destroyed, until the frame ends");
+    engine.advance(0);
+    check("destroyed");
+    c->add_component<Parrot>();
+    b->set_active(false);
+    check("a kind seen again, an object switched off");
+    b->set_active(true);
+    engine.destroy(a);
+    check("switched on, an object destroyed");
+    engine.advance(0);
+    engine.create_object("d", c)->add_component<Armour>();
+    check("a child's");
+    EXPECT_EQ(engine.find_components<Health>().size(), 3u);
+}
+
 TEST_F(Objects, BadInputIsLoggedAndDoesNothing) {
     Object* a = engine.create_object("a");
     Object* b = engine.create_object("b", a);

@@ -226,6 +226,41 @@ TEST_F(ThreadedSceneLoads, LoadsFinishInRequestOrderAndAnEngineCanGoWithALoadInF
     other.reset();  // joins the worker
 }
 
+// A scene loaded again (in the background or at once) follows the edits of its file: the same text
+// gives the same scene, an edit its new values, and a broken edit is refused as on a first load.
+TEST_F(ThreadedSceneLoads, ASceneLoadedAgainFollowsEditsOfItsFile) {
+    struct Step {
+        const char* label;
+        bool background;
+    };
+    for (const Step step : {Step{"one", true}, Step{"one", false}, Step{"one", true}, Step{"two", true}, Step{"three", false},
+                            Step{"three", false}}) {
+        SCOPED_TRACE(std::string(step.label) + (step.background ? " in the background" : " at once"));
+        content.write("scenes/Level.json",
+                      std::string(R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": ")") +
+                          step.label + R"("}}]}]})");
+        if (step.background) {
+            auto load = engine.load_scene_async("Level");
+            ASSERT_TRUE(load);
+            run_until_done(*load);
+            ASSERT_FALSE(load->failed()) << load->error();
+        } else {
+            ASSERT_TRUE(engine.load_scene("Level"));
+            engine.advance(0);
+        }
+        ASSERT_TRUE(probe("Keeper"));
+        EXPECT_EQ(probe("Keeper")->label, step.label);
+    }
+    content.write("scenes/Level.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})");
+    auto load = engine.load_scene_async("Level");
+    ASSERT_TRUE(load);
+    run_until_done(*load);
+    EXPECT_TRUE(load->failed());
+    EXPECT_FALSE(engine.load_scene("Level"));
+    engine.advance(0);
+    EXPECT_EQ(probe("Keeper")->label, "three");
+}
+
 TEST_F(ThreadedSceneLoads, InLockstepALoadTakesTheSameFramesAndProgressEveryRun) {
     engine.lockstep_background_loads = true;
     std::vector<std::vector<float>> runs;

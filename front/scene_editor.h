@@ -1,5 +1,5 @@
 #pragma once
-// The in-game inspector of the desktop window, for the people who make levels. F2 (or the backquote
+// The in-game scene editor of the desktop window, for the people who make levels. F2 (or the backquote
 // key) shows and hides it. Its windows show the frame time and the engine's counters, the scene tree,
 // and the chosen object's properties, components and fields, live; a field or property edited there
 // changes the running game at once, and "Save scene" writes the edits into the scene's file (checked as
@@ -33,7 +33,7 @@ struct GameView {
     std::function<void(eng::Engine&, std::vector<WorldLabel>&)> draw;
 };
 
-struct InspectorOptions {
+struct SceneEditorOptions {
     std::string scenes_dir;  // the running scene's file is <scenes_dir>/<name>.json
     // The problems the content check finds in a scene file's text (file names it); empty: none. A save
     // with problems writes nothing.
@@ -43,7 +43,7 @@ struct InspectorOptions {
     std::vector<GameView> game_views;
 };
 
-// What the front end measured of the frame before, for the inspector's read-outs.
+// What the front end measured of the frame before, for the scene editor's read-outs.
 struct FrameStats {
     double frame_seconds = 0;   // from the start of one frame to the start of the next
     double engine_seconds = 0;  // the engine's own part of it
@@ -53,9 +53,9 @@ struct FrameStats {
     std::size_t voices = 0;     // sounding in the mixer
 };
 
-class Inspector {
+class SceneEditor {
 public:
-    explicit Inspector(InspectorOptions options);
+    explicit SceneEditor(SceneEditorOptions options);
 
     bool shown() const { return shown_; }
     void set_shown(bool shown) { shown_ = shown; }
@@ -119,11 +119,11 @@ private:
     void draw_field(eng::Engine& engine, eng::Component& c, const struct eng::FieldInfo& f);
     void draw_labels(const std::vector<WorldLabel>& labels) const;
 
-    InspectorOptions options_;
+    SceneEditorOptions options_;
     bool shown_ = false;
     bool hold_ = false;
     bool step_ = false;
-    bool pick_held_ = false;  // the press of a pick is down: its release is the inspector's too
+    bool pick_held_ = false;  // the press of a pick is down: its release is the scene editor's too
     bool ui_held_ = false;    // so is that of a press on one of its windows
     eng::Ref<eng::Object> selected_;
     bool reveal_ = false;     // open the tree down to the selection (it was just picked)

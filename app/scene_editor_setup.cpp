@@ -1,4 +1,4 @@
-#include "app/inspector_setup.h"
+#include "app/scene_editor_setup.h"
 
 #include <algorithm>
 
@@ -71,8 +71,8 @@ void draw_enemies(eng::Engine& engine, std::vector<front::WorldLabel>& labels) {
     }
 }
 
-front::InspectorOptions inspector_options(const std::string& assets_dir) {
-    front::InspectorOptions o;
+front::SceneEditorOptions scene_editor_options(const std::string& assets_dir) {
+    front::SceneEditorOptions o;
     o.scenes_dir = scenes_dir(assets_dir);
     o.check = [assets_dir](const std::string& file, const std::string& text) { return new_problems(assets_dir, file, text); };
     o.after_save = [assets_dir](const std::string& file) { return rebake(assets_dir, file); };

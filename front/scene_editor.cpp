@@ -1,4 +1,4 @@
-#include "front/inspector.h"
+#include "front/scene_editor.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -100,7 +100,7 @@ std::optional<float> ray_box(eng::Vec3 o, eng::Vec3 d, eng::Vec3 lo, eng::Vec3 h
     return near_t;
 }
 
-// Whether a point of the window lies on one of the windows Dear ImGui drew last frame (the inspector's,
+// Whether a point of the window lies on one of the windows Dear ImGui drew last frame (the scene editor's,
 // and the pop-ups of its fields). Asked per event: Dear ImGui's own answer is a frame old, so a press
 // right after the mouse came off a window would still be taken for it.
 bool over_windows(float x, float y) {
@@ -115,11 +115,11 @@ bool over_windows(float x, float y) {
 
 }  // namespace
 
-Inspector::Inspector(InspectorOptions options) : options_(std::move(options)) {
+SceneEditor::SceneEditor(SceneEditorOptions options) : options_(std::move(options)) {
     views.game.assign(options_.game_views.size(), false);
 }
 
-bool Inspector::handle(eng::Engine& engine, const SDL_Event& e, bool wants_mouse, bool wants_keyboard) {
+bool SceneEditor::handle(eng::Engine& engine, const SDL_Event& e, bool wants_mouse, bool wants_keyboard) {
     if (!shown_) return false;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -153,18 +153,18 @@ bool Inspector::handle(eng::Engine& engine, const SDL_Event& e, bool wants_mouse
     }
 }
 
-bool Inspector::take_step() {
+bool SceneEditor::take_step() {
     const bool due = step_;
     step_ = false;
     return due;
 }
 
-void Inspector::select(eng::Object* object) {
+void SceneEditor::select(eng::Object* object) {
     selected_ = object;
     refusals_.clear();
 }
 
-eng::Object* Inspector::pick(eng::Engine& engine, eng::Vec2 p) const {
+eng::Object* SceneEditor::pick(eng::Engine& engine, eng::Vec2 p) const {
     const float nx = 2 * p.x / width_ - 1, ny = 1 - 2 * p.y / height_;
     const float px = projection_.at(0, 0), py = projection_.at(1, 1);
     if (px == 0 || py == 0) return nullptr;
@@ -198,7 +198,7 @@ eng::Object* Inspector::pick(eng::Engine& engine, eng::Vec2 p) const {
     return best;
 }
 
-void Inspector::keep_edit(const eng::Object& object, eng::SceneEdit edit) {
+void SceneEditor::keep_edit(const eng::Object& object, eng::SceneEdit edit) {
     // What outlives scene loads came from an earlier scene: this scene's file does not hold it.
     if (const_cast<eng::Object&>(object).root().persistent) return;
     for (eng::SceneEdit& e : edits_)
@@ -209,7 +209,7 @@ void Inspector::keep_edit(const eng::Object& object, eng::SceneEdit edit) {
     edits_.push_back(std::move(edit));
 }
 
-bool Inspector::edit_field(eng::Component& c, const std::string& field, const eng::Value& value, std::string& error) {
+bool SceneEditor::edit_field(eng::Component& c, const std::string& field, const eng::Value& value, std::string& error) {
     eng::Engine& engine = c.engine();
     forget_edits_of_other_scenes(engine);
     const eng::ComponentType* type = c.type();
@@ -236,7 +236,7 @@ bool Inspector::edit_field(eng::Component& c, const std::string& field, const en
     return true;
 }
 
-bool Inspector::edit_property(eng::Object& o, const std::string& property, const eng::Value& value, std::string& error) {
+bool SceneEditor::edit_property(eng::Object& o, const std::string& property, const eng::Value& value, std::string& error) {
     forget_edits_of_other_scenes(o.engine());
     auto vector = [&](eng::Vec3& out) {
         if (!all_numbers(value, 3, 3)) return error = "expected [x, y, z]", false;
@@ -272,7 +272,7 @@ bool Inspector::edit_property(eng::Object& o, const std::string& property, const
     return true;
 }
 
-void Inspector::forget_edits_of_other_scenes(const eng::Engine& engine) {
+void SceneEditor::forget_edits_of_other_scenes(const eng::Engine& engine) {
     if (edits_scene_ == engine.scene_name()) return;
     if (!edits_.empty())
         message_ = std::to_string(edits_.size()) + " unsaved edits of \"" + edits_scene_ + "\" dropped: another scene runs now";
@@ -280,11 +280,11 @@ void Inspector::forget_edits_of_other_scenes(const eng::Engine& engine) {
     edits_scene_ = engine.scene_name();
 }
 
-std::string Inspector::scene_file(const eng::Engine& engine) const {
+std::string SceneEditor::scene_file(const eng::Engine& engine) const {
     return options_.scenes_dir + "/" + engine.scene_name() + ".json";
 }
 
-bool Inspector::save(eng::Engine& engine, const std::string& file, std::string& message) {
+bool SceneEditor::save(eng::Engine& engine, const std::string& file, std::string& message) {
     forget_edits_of_other_scenes(engine);
     const std::string source = scene_file(engine);
     const std::string target = file.empty() ? source : file;
@@ -328,7 +328,7 @@ bool Inspector::save(eng::Engine& engine, const std::string& file, std::string& 
     return true;
 }
 
-void Inspector::add_lines(eng::Engine& engine) {
+void SceneEditor::add_lines(eng::Engine& engine) {
     labels_.clear();
     eng::DebugLines& lines = eng::debug_lines(engine);
     if (views.colliders) draw_colliders(engine, lines);
@@ -349,7 +349,7 @@ void Inspector::add_lines(eng::Engine& engine) {
     if (eng::Object* o = selected_.get(); o && o->active_in_hierarchy()) outline(*o, lines, view_colors::selection);
 }
 
-void Inspector::draw(eng::Engine& engine, const WorldFrame& world, float width, float height, const FrameStats& stats,
+void SceneEditor::draw(eng::Engine& engine, const WorldFrame& world, float width, float height, const FrameStats& stats,
                      ImFont* font) {
     view_ = world.view;
     projection_ = world.projection;
@@ -368,7 +368,7 @@ void Inspector::draw(eng::Engine& engine, const WorldFrame& world, float width, 
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({std::min(390.0f, width_ * 0.4f), height_ - 16}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
-    if (ImGui::Begin("Inspector (F2)")) {
+    if (ImGui::Begin("Scene editor (F2)")) {
         draw_overview(engine, stats);
         draw_tree(engine);
     }
@@ -383,7 +383,7 @@ void Inspector::draw(eng::Engine& engine, const WorldFrame& world, float width, 
     if (font) ImGui::PopFont();
 }
 
-void Inspector::draw_overview(eng::Engine& engine, const FrameStats& stats) {
+void SceneEditor::draw_overview(eng::Engine& engine, const FrameStats& stats) {
     float worst = 0, sum = 0;
     for (float ms : frame_ms_) {
         worst = std::max(worst, ms);
@@ -450,7 +450,7 @@ void Inspector::draw_overview(eng::Engine& engine, const FrameStats& stats) {
     ImGui::Separator();
 }
 
-void Inspector::draw_tree(eng::Engine& engine) {
+void SceneEditor::draw_tree(eng::Engine& engine) {
     ImGui::SetNextItemWidth(-1);
     ImGui::InputTextWithHint("##filter", "find objects by name or path", &filter_);
     ImGui::BeginChild("tree", {0, 0}, false);
@@ -475,7 +475,7 @@ void Inspector::draw_tree(eng::Engine& engine) {
     reveal_ = false;
 }
 
-void Inspector::draw_node(eng::Object& o) {
+void SceneEditor::draw_node(eng::Object& o) {
     eng::Object* chosen = selected_.get();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (o.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
@@ -491,7 +491,7 @@ void Inspector::draw_node(eng::Object& o) {
     ImGui::TreePop();
 }
 
-void Inspector::draw_object(eng::Engine& engine) {
+void SceneEditor::draw_object(eng::Engine& engine) {
     eng::Object& o = *selected_;
     ImGui::TextWrapped("%s", o.path().c_str());
     if (o.root().persistent) ImGui::TextDisabled("kept across scene loads: its edits change the game, not this scene's file");
@@ -526,7 +526,7 @@ void Inspector::draw_object(eng::Engine& engine) {
     }
 }
 
-void Inspector::draw_component(eng::Engine& engine, eng::Component& c, int ordinal) {
+void SceneEditor::draw_component(eng::Engine& engine, eng::Component& c, int ordinal) {
     const eng::ComponentType* type = c.type();
     if (!type) {
         ImGui::TextDisabled("(a helper component without declared fields)");
@@ -548,7 +548,7 @@ void Inspector::draw_component(eng::Engine& engine, eng::Component& c, int ordin
             ImGui::TextDisabled("%s = %s", f.name->c_str(), eng::inline_json((*f.write)(c, &live)).c_str());
 }
 
-void Inspector::draw_field(eng::Engine& engine, eng::Component& c, const eng::FieldInfo& f) {
+void SceneEditor::draw_field(eng::Engine& engine, eng::Component& c, const eng::FieldInfo& f) {
     LiveFields live(engine);
     const eng::Value v = f.write(c, &live);
     const char* label = f.name.c_str();
@@ -608,7 +608,7 @@ void Inspector::draw_field(eng::Engine& engine, eng::Component& c, const eng::Fi
         ImGui::TextColored({1, 0.4f, 0.3f, 1}, "  %s", it->second.c_str());
 }
 
-std::optional<eng::Vec2> Inspector::to_window(eng::Vec3 p) const {
+std::optional<eng::Vec2> SceneEditor::to_window(eng::Vec3 p) const {
     const Mat4 vp = projection_ * view_;
     const eng::Vec3 c = vp.transform_point(p);
     const float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
@@ -616,7 +616,7 @@ std::optional<eng::Vec2> Inspector::to_window(eng::Vec3 p) const {
     return eng::Vec2{(c.x / w * 0.5f + 0.5f) * width_, (0.5f - c.y / w * 0.5f) * height_};
 }
 
-void Inspector::draw_labels(const std::vector<WorldLabel>& labels) const {
+void SceneEditor::draw_labels(const std::vector<WorldLabel>& labels) const {
     if (labels.empty()) return;
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     for (const WorldLabel& l : labels) {

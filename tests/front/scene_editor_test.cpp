@@ -1,11 +1,11 @@
-// The in-game inspector on the shipped level: F2 shows and hides it, a click in the view picks the
+// The in-game scene editor on the shipped level: F2 shows and hides it, a click in the view picks the
 // object under it, a field edited there changes the game, and the saved scene passes the content check
 // and loads again with the new value. The scenes are a copy, so the shipped ones stay as they are.
 #include <filesystem>
 #include <fstream>
 
 #include "app/check_content.h"
-#include "app/inspector_setup.h"
+#include "app/scene_editor_setup.h"
 #include "front_fixture.h"
 #include "game/combat/terrorist_ai.h"
 #include "platform/engine/json.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class AssetsCopy {
 public:
     AssetsCopy() {
-        dir_ = fs::temp_directory_path() / ("inspector_test_" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / ("scene_editor_test_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const auto& entry : fs::directory_iterator(assets_dir())) {
@@ -40,7 +40,7 @@ private:
     fs::path dir_;
 };
 
-class Inspector : public ::testing::Test {
+class SceneEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         front::FrontOptions o;
@@ -48,7 +48,7 @@ protected:
         o.vsync = false;
         o.open_urls = false;
         o.warn = [](const std::string&) {};
-        o.inspector = app::inspector_options(assets.path());
+        o.scene_editor = app::scene_editor_options(assets.path());
         std::string error;
         window = front::Frontend::open(o, error);
         ASSERT_TRUE(window) << error;
@@ -66,7 +66,7 @@ protected:
         window.reset();
     }
     eng::Engine& engine() { return session->engine(); }
-    front::Inspector& inspector() { return window->inspector(); }
+    front::SceneEditor& scene_editor() { return window->scene_editor(); }
     void press_f2() {
         push_key(SDLK_F2, true);
         push_key(SDLK_F2, false);
@@ -86,33 +86,33 @@ protected:
     std::unique_ptr<app::Session> session;
 };
 
-TEST_F(Inspector, F2ShowsItsWindowsOverTheGameAndHidesThemAgain) {
+TEST_F(SceneEditor, F2ShowsItsWindowsOverTheGameAndHidesThemAgain) {
     front::Capture before, shown, hidden;
     run(*window, engine(), 1, &before);
-    EXPECT_FALSE(inspector().shown());
+    EXPECT_FALSE(scene_editor().shown());
     press_f2();
-    ASSERT_TRUE(inspector().shown());
+    ASSERT_TRUE(scene_editor().shown());
     run(*window, engine(), 2, &shown);
     press_f2();
-    EXPECT_FALSE(inspector().shown());
+    EXPECT_FALSE(scene_editor().shown());
     run(*window, engine(), 2, &hidden);
     std::string error;
-    EXPECT_TRUE(front::save_png(shown, std::string(SHOOTER_BINARY_DIR) + "/front_inspector.png", error)) << error;
-    // The window's title bar, top left, is the inspector's own colour and gone once it is hidden.
+    EXPECT_TRUE(front::save_png(shown, std::string(SHOOTER_BINARY_DIR) + "/front_scene_editor.png", error)) << error;
+    // The window's title bar, top left, is the scene editor's own colour and gone once it is hidden.
     const Rgb title = pixel(shown, 60, 18);
     EXPECT_FALSE(near(title, pixel(before, 60, 18), 10));
     EXPECT_TRUE(near(pixel(hidden, 60, 18), pixel(before, 60, 18), 30));
 }
 
-TEST_F(Inspector, APickedEnemysEditedFieldChangesTheGameAndTheSavedSceneLoadsWithIt) {
+TEST_F(SceneEditor, APickedEnemysEditedFieldChangesTheGameAndTheSavedSceneLoadsWithIt) {
     eng::Object* guard = engine().find("Levels/L0/GuardLeft");
     ASSERT_TRUE(guard) << "level 0 runs";
     press_f2();
     // A click on the guard in the view picks him (or a part of him).
-    const auto at = inspector().to_window(guard->position() + eng::Vec3{0, 1.0f, 0});
+    const auto at = scene_editor().to_window(guard->position() + eng::Vec3{0, 1.0f, 0});
     ASSERT_TRUE(at);
     click_window(*at);
-    eng::Object* picked = inspector().selected();
+    eng::Object* picked = scene_editor().selected();
     ASSERT_TRUE(picked);
     EXPECT_TRUE(picked == guard || picked->is_descendant_of(*guard)) << picked->path();
     EXPECT_TRUE(engine().find_including_inactive("Canvas/Objective")->active_self())
@@ -120,24 +120,24 @@ TEST_F(Inspector, APickedEnemysEditedFieldChangesTheGameAndTheSavedSceneLoadsWit
 
     // Edited as the object window does: the enemy's health (inside a template copy), its place, and a
     // field of an object of the scene's own.
-    inspector().select(guard);
+    scene_editor().select(guard);
     auto* ai = guard->get_component<game::TerroristAI>();
     ASSERT_TRUE(ai);
     std::string error;
-    ASSERT_TRUE(inspector().edit_field(*ai, "Health", 250.0, error)) << error;
+    ASSERT_TRUE(scene_editor().edit_field(*ai, "Health", 250.0, error)) << error;
     EXPECT_FLOAT_EQ(ai->Health, 250) << "the running game has it at once";
-    ASSERT_TRUE(inspector().edit_property(*guard, "position", eng::Value::Array{-4.5, 0, 18}, error)) << error;
+    ASSERT_TRUE(scene_editor().edit_property(*guard, "position", eng::Value::Array{-4.5, 0, 18}, error)) << error;
     eng::Object* sun = engine().find("Sun");
-    ASSERT_TRUE(inspector().edit_field(*sun->get_component<eng::Lighting>(), "fog_end", 222.0, error)) << error;
+    ASSERT_TRUE(scene_editor().edit_field(*sun->get_component<eng::Lighting>(), "fog_end", 222.0, error)) << error;
     // A value that does not fit is refused and kept out of the save.
-    EXPECT_FALSE(inspector().edit_field(*ai, "Health", eng::Value("lots"), error));
+    EXPECT_FALSE(scene_editor().edit_field(*ai, "Health", eng::Value("lots"), error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(inspector().edits().size(), 3u);
+    EXPECT_EQ(scene_editor().edits().size(), 3u);
 
     std::string message;
-    ASSERT_TRUE(inspector().save(engine(), "", message)) << message;
+    ASSERT_TRUE(scene_editor().save(engine(), "", message)) << message;
     EXPECT_NE(message.find("saved 3 edits"), std::string::npos) << message;
-    EXPECT_TRUE(inspector().edits().empty());
+    EXPECT_TRUE(scene_editor().edits().empty());
     EXPECT_EQ(app::find_content_problems(assets.path()), std::vector<std::string>{}) << "the content check accepts it";
 
     // The game loads the saved scene with the new values.
@@ -159,7 +159,7 @@ TEST_F(Inspector, APickedEnemysEditedFieldChangesTheGameAndTheSavedSceneLoadsWit
         << "the other guard keeps its own";
 }
 
-TEST_F(Inspector, ASaveTheContentCheckRefusesWritesNothing) {
+TEST_F(SceneEditor, ASaveTheContentCheckRefusesWritesNothing) {
     std::string error, message;
     std::string before;
     {
@@ -171,13 +171,13 @@ TEST_F(Inspector, ASaveTheContentCheckRefusesWritesNothing) {
     ASSERT_TRUE(controller);
     eng::Component* c = controller->get_component("GameplayController");
     ASSERT_TRUE(c);
-    ASSERT_TRUE(inspector().edit_field(*c, "AllLevels", eng::Value::Array{}, error)) << error;
-    EXPECT_FALSE(inspector().save(engine(), "", message));
+    ASSERT_TRUE(scene_editor().edit_field(*c, "AllLevels", eng::Value::Array{}, error)) << error;
+    EXPECT_FALSE(scene_editor().save(engine(), "", message));
     EXPECT_NE(message.find("not saved"), std::string::npos) << message;
     std::ifstream in(assets.level_file());
     const std::string after((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(after, before);
-    EXPECT_EQ(inspector().edits().size(), 1u) << "kept for another try";
+    EXPECT_EQ(scene_editor().edits().size(), 1u) << "kept for another try";
 }
 
 }  // namespace
