@@ -61,8 +61,15 @@ public:
             if (!hit) {
                 p.y -= fall;
             } else {
-                float travel = std::min(reach, std::max(0.0f, hit->fraction * probe - skin_));
-                if (!walkable(hit->normal)) travel = std::min(travel, fall);
+                float travel = std::min(reach, hit->fraction * probe - skin_);
+                if (!walkable(hit->normal)) {
+                    travel = std::clamp(travel, 0.0f, fall);
+                } else if (travel < 0) {
+                    // Closer to the ground than its skin (a sideways move up a gentle slope closes the gap
+                    // a little each frame without meeting it): it rises back, so that its sweeps never
+                    // start touching the ground they move along.
+                    travel = -cast(p, Vec3::up(), -travel, nullptr);
+                }
                 p.y -= travel;
                 if (walkable(hit->normal)) {
                     a.grounded = true;
