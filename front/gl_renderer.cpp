@@ -114,6 +114,10 @@ layout(location = 2) in vec4 shares;
 uniform mat4 model_matrix;
 uniform vec4 terrain_tint;
 uniform float layer_scale;  // repeats of the layers' pictures per metre
+// The ground is drawn chunk by chunk, each with a program reading only the TERRAIN_LAYERS layers the
+// chunk shows: column k picks the share of the layer whose picture is bound as layer<k>; the layers left
+// out have no share anywhere in the chunk.
+uniform mat4 layer_select;
 out vec4 layer_shares;
 #else
 layout(location = 2) in vec2 uv;
@@ -162,7 +166,7 @@ void main() {
     mat4 model = model_matrix;
     unlit = 0.0;
     tint = terrain_tint;
-    layer_shares = shares;
+    layer_shares = shares * layer_select;
 #else
     mat4 model = mat4(model0, model1, model2, model3);
     texture_uv = uv * params.xy;
@@ -196,8 +200,6 @@ uniform sampler2D layer0;
 uniform sampler2D layer1;
 uniform sampler2D layer2;
 uniform sampler2D layer3;
-uniform vec4 layer_pictures;  // 1 where the layer has a picture
-vec3 layer(sampler2D picture, float has) { return has > 0.5 ? texture(picture, texture_uv).rgb : vec3(1.0); }
 #endif
 uniform sampler2D picture;
 uniform bool textured;
@@ -222,13 +224,19 @@ float sunlit(float facing) {
 void main() {
     vec4 base = tint;
 #ifdef TERRAIN
-    // Most of the ground is one layer: the pictures with no share at a pixel are not read there.
+    // No branches on the shares: a software renderer reads every picture the shader names whatever they
+    // say, so the pictures a chunk lacks are left out of its program instead.
     vec4 w = layer_shares / max(dot(layer_shares, vec4(1.0)), 0.0001);
-    vec3 ground = vec3(0.0);
-    if (w.x > 0.004) ground += w.x * layer(layer0, layer_pictures.x);
-    if (w.y > 0.004) ground += w.y * layer(layer1, layer_pictures.y);
-    if (w.z > 0.004) ground += w.z * layer(layer2, layer_pictures.z);
-    if (w.w > 0.004) ground += w.w * layer(layer3, layer_pictures.w);
+    vec3 ground = w.x * texture(layer0, texture_uv).rgb;
+#if TERRAIN_LAYERS > 1
+    ground += w.y * texture(layer1, texture_uv).rgb;
+#endif
+#if TERRAIN_LAYERS > 2
+    ground += w.z * texture(layer2, texture_uv).rgb;
+#endif
+#if TERRAIN_LAYERS > 3
+    ground += w.w * texture(layer3, texture_uv).rgb;
+#endif
     base.rgb *= ground;
 #else
     if (textured) base *= texture(picture, texture_uv);
@@ -398,7 +406,10 @@ public:
         if (!build(shapes_, vertex_body, fragment_body, "") || !build(models_program_, vertex_body, fragment_body, "#define MODELS\n") ||
             !build(shapes_depth_, vertex_body, fragment_body, "#define DEPTH_ONLY\n") ||
             !build(models_depth_, vertex_body, fragment_body, "#define MODELS\n#define DEPTH_ONLY\n") ||
-            !build(terrain_, vertex_body, fragment_body, "#define TERRAIN\n") ||
+            !build(terrain_[0], vertex_body, fragment_body, "#define TERRAIN\n#define TERRAIN_LAYERS 1\n") ||
+            !build(terrain_[1], vertex_body, fragment_body, "#define TERRAIN\n#define TERRAIN_LAYERS 2\n") ||
+            !build(terrain_[2], vertex_body, fragment_body, "#define TERRAIN\n#define TERRAIN_LAYERS 3\n") ||
+            !build(terrain_[3], vertex_body, fragment_body, "#define TERRAIN\n#define TERRAIN_LAYERS 4\n") ||
             !build(sky_, sky_vertex_body, sky_fragment_body, "") || !build(lines_, line_vertex_body, line_fragment_body, ""))
             return false;
         glGenBuffers(1, &instance_buffer_);
@@ -438,6 +449,13 @@ public:
         shadows_ok_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
+        // What a terrain layer without a picture shows: its share of the terrain's own colour.
+        glGenTextures(1, &white_texture_);
+        glBindTexture(GL_TEXTURE_2D, white_texture_);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenTextures(1, &palette_texture_);
         glBindTexture(GL_TEXTURE_2D, palette_texture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -459,8 +477,10 @@ public:
         glDeleteVertexArrays(1, &empty_vao_);
         glDeleteTextures(1, &shadow_texture_);
         glDeleteTextures(1, &palette_texture_);
+        glDeleteTextures(1, &white_texture_);
         glDeleteFramebuffers(1, &shadow_fbo_);
-        for (Program* p : {&shapes_, &models_program_, &shapes_depth_, &models_depth_, &terrain_, &sky_, &lines_})
+        for (Program* p : {&shapes_, &models_program_, &shapes_depth_, &models_depth_, &terrain_[0], &terrain_[1],
+                           &terrain_[2], &terrain_[3], &sky_, &lines_})
             glDeleteProgram(p->id);
     }
 
@@ -504,7 +524,7 @@ public:
         // Every primitive winds its outside faces so that (edge1 x edge2) is the outward normal, which in this
         // left-handed space is clockwise on screen.
         glFrontFace(GL_CW);
-        for (Program* p : {&shapes_, &models_program_, &terrain_}) {
+        for (Program* p : {&shapes_, &models_program_, &terrain_[0], &terrain_[1], &terrain_[2], &terrain_[3]}) {
             glUseProgram(p->id);
             glUniformMatrix4fv((*p)["shadow_projection"], 1, GL_FALSE, shadow_vp.m.data());
             glUniform1i((*p)["picture"], 0);
@@ -645,50 +665,62 @@ private:
     }
 
     // After the opaque things standing on them, so that the ground under them is not shaded for nothing;
-    // the chunks in view, consecutive ones in one call.
+    // the chunks in view, consecutive ones showing the same layers in one call.
     void draw_terrains(const WorldFrame& f, const Mat4& vp, const Frustum& frustum) {
         if (f.terrains.empty()) return;
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        glUseProgram(terrain_.id);
-        glUniformMatrix4fv(terrain_["view_projection"], 1, GL_FALSE, vp.m.data());
-        for (int k = 0; k < 4; ++k) glUniform1i(terrain_[layer_names[k]], 3 + k);
         for (const TerrainInstance& t : f.terrains) {
             if (!t.field || t.field->columns < 2 || t.field->rows < 2) continue;
             const GpuTerrain& gpu = terrains_.get(t.field, t.size);
-            glUniformMatrix4fv(terrain_["model_matrix"], 1, GL_FALSE, t.model.m.data());
-            glUniform4f(terrain_["terrain_tint"], t.color.r, t.color.g, t.color.b, 1);
-            glUniform1f(terrain_["layer_scale"], 1.0f / std::max(t.layer_size, 0.01f));
-            glUniform4f(terrain_["layer_pictures"], t.layers[0] ? 1.0f : 0.0f, t.layers[1] ? 1.0f : 0.0f,
-                        t.layers[2] ? 1.0f : 0.0f, t.layers[3] ? 1.0f : 0.0f);
-            for (int k = 0; k < 4; ++k) {
-                glActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(k));
-                glBindTexture(GL_TEXTURE_2D, t.layers[k]);
-            }
             glBindVertexArray(gpu.vao);
             const float scale = std::max({eng::Vec3{t.model.at(0, 0), t.model.at(1, 0), t.model.at(2, 0)}.length(),
                                           eng::Vec3{t.model.at(0, 1), t.model.at(1, 1), t.model.at(2, 1)}.length(),
                                           eng::Vec3{t.model.at(0, 2), t.model.at(1, 2), t.model.at(2, 2)}.length()});
-            unsigned first = 0;
+            unsigned first = 0, layers = 0, bound = 0;
             int count = 0;
             auto flush = [&] {
                 if (count == 0) return;
+                if (layers != bound) use_terrain_program(t, vp, layers);
+                bound = layers;
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<std::size_t>(first) * 4));
                 ++draw_calls_;
                 triangles_ += static_cast<std::size_t>(count / 3);
                 count = 0;
             };
             for (const GpuTerrain::Chunk& c : gpu.chunks) {
-                if (!frustum.sphere_visible(t.model.transform_point(c.centre), c.radius * scale)) {
-                    flush();
-                    continue;
-                }
+                const bool seen = frustum.sphere_visible(t.model.transform_point(c.centre), c.radius * scale);
+                if (!seen || c.layers != layers) flush();
+                layers = c.layers;
+                if (!seen) continue;
                 if (count == 0) first = c.first;
                 count += c.count;
             }
             flush();
         }
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // The program reading the pictures of the layers (bit k: layer k) with terrain t's uniforms set and
+    // those pictures bound, the k-th on texture unit 3 + k.
+    void use_terrain_program(const TerrainInstance& t, const Mat4& vp, unsigned layers) {
+        float select[16] = {};
+        int slots = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (!(layers & (1u << k))) continue;
+            select[slots * 4 + k] = 1;  // column slots picks share k
+            glActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(slots));
+            glBindTexture(GL_TEXTURE_2D, t.layers[k] ? t.layers[k] : white_texture_);  // a layer without a picture is plain
+            ++slots;
+        }
+        Program& p = terrain_[std::max(slots, 1) - 1];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p["view_projection"], 1, GL_FALSE, vp.m.data());
+        for (int k = 0; k < slots; ++k) glUniform1i(p[layer_names[k]], 3 + k);
+        glUniformMatrix4fv(p["model_matrix"], 1, GL_FALSE, t.model.m.data());
+        glUniform4f(p["terrain_tint"], t.color.r, t.color.g, t.color.b, 1);
+        glUniform1f(p["layer_scale"], 1.0f / std::max(t.layer_size, 0.01f));
+        glUniformMatrix4fv(p["layer_select"], 1, GL_FALSE, select);
     }
 
     // At the far plane behind everything drawn so far: the depth test leaves out what the world covers.
@@ -866,9 +898,10 @@ private:
     static constexpr const char* layer_names[4] = {"layer0", "layer1", "layer2", "layer3"};
     ModelCache models_;
     TerrainCache terrains_;
-    Program shapes_, models_program_, shapes_depth_, models_depth_, terrain_, sky_, lines_;
+    Program shapes_, models_program_, shapes_depth_, models_depth_, sky_, lines_;
+    Program terrain_[4];  // reading 1 to 4 layers' pictures
     GLuint instance_buffer_ = 0, model_instance_buffer_ = 0, line_buffer_ = 0, line_vao_ = 0, empty_vao_ = 0;
-    GLuint shadow_texture_ = 0, shadow_fbo_ = 0, palette_texture_ = 0;
+    GLuint shadow_texture_ = 0, shadow_fbo_ = 0, palette_texture_ = 0, white_texture_ = 0;
     int palette_rows_ = 0;
     bool shadows_ok_ = false;
     MeshGl meshes_[static_cast<int>(Mesh::Count)];

@@ -9,7 +9,8 @@ namespace front {
 
 namespace {
 
-constexpr int chunk_cells = 32;  // cells along each side of a chunk
+// Cells along each side of a chunk: small enough that most chunks show only one or two layers.
+constexpr int chunk_cells = 8;
 
 struct TerrainVertex {
     float position[3];
@@ -42,33 +43,50 @@ GpuTerrain upload(const std::shared_ptr<const eng::HeightField>& field, eng::Vec
             vertices[i] = {
                 {p.x, p.y, p.z}, {n.x, n.y, n.z}, {f.shares[i][0], f.shares[i][1], f.shares[i][2], f.shares[i][3]}};
         }
-    // The triangles again, chunk by chunk: each chunk's cells are one range of the index buffer.
+    // The triangles again, chunk by chunk: each chunk's cells are one range of the index buffer, and the
+    // chunks showing the same layers follow each other so that those in view draw in few calls.
+    struct Square {
+        int row0, col0;
+        GpuTerrain::Chunk chunk;
+    };
+    std::vector<Square> squares;
+    for (int row0 = 0; row0 < r - 1; row0 += chunk_cells)
+        for (int col0 = 0; col0 < c - 1; col0 += chunk_cells) {
+            Square q{row0, col0, {}};
+            const int row1 = std::min(row0 + chunk_cells, r - 1), col1 = std::min(col0 + chunk_cells, c - 1);
+            eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+            unsigned layers = 0;
+            for (int row = row0; row <= row1; ++row)
+                for (int column = col0; column <= col1; ++column) {
+                    const auto i = static_cast<std::size_t>(row) * c + column;
+                    const eng::Vec3 p = mesh.points[i];
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+                    for (unsigned k = 0; k < 4; ++k)
+                        if (f.shares[i][k] > 0) layers |= 1u << k;
+                }
+            q.chunk.centre = (lo + hi) * 0.5f;
+            q.chunk.radius = (hi - lo).length() * 0.5f;
+            q.chunk.layers = layers != 0 ? layers : 1;
+            squares.push_back(q);
+        }
+    std::stable_sort(squares.begin(), squares.end(),
+                     [](const Square& a, const Square& b) { return a.chunk.layers < b.chunk.layers; });
     GpuTerrain t;
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.triangles.size());
-    for (int row0 = 0; row0 < r - 1; row0 += chunk_cells)
-        for (int col0 = 0; col0 < c - 1; col0 += chunk_cells) {
-            GpuTerrain::Chunk chunk;
-            chunk.first = static_cast<unsigned>(indices.size());
-            const int row1 = std::min(row0 + chunk_cells, r - 1), col1 = std::min(col0 + chunk_cells, c - 1);
-            eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-            for (int row = row0; row < row1; ++row)
-                for (int column = col0; column < col1; ++column) {
-                    const std::size_t cell = (static_cast<std::size_t>(row) * (c - 1) + column) * 6;
-                    indices.insert(indices.end(), mesh.triangles.begin() + static_cast<std::ptrdiff_t>(cell),
-                                   mesh.triangles.begin() + static_cast<std::ptrdiff_t>(cell + 6));
-                }
-            for (int row = row0; row <= row1; ++row)
-                for (int column = col0; column <= col1; ++column) {
-                    const eng::Vec3 p = mesh.points[static_cast<std::size_t>(row) * c + column];
-                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-                }
-            chunk.count = static_cast<int>(indices.size() - chunk.first);
-            chunk.centre = (lo + hi) * 0.5f;
-            chunk.radius = (hi - lo).length() * 0.5f;
-            t.chunks.push_back(chunk);
-        }
+    for (Square& q : squares) {
+        q.chunk.first = static_cast<unsigned>(indices.size());
+        const int row1 = std::min(q.row0 + chunk_cells, r - 1), col1 = std::min(q.col0 + chunk_cells, c - 1);
+        for (int row = q.row0; row < row1; ++row)
+            for (int column = q.col0; column < col1; ++column) {
+                const std::size_t cell = (static_cast<std::size_t>(row) * (c - 1) + column) * 6;
+                indices.insert(indices.end(), mesh.triangles.begin() + static_cast<std::ptrdiff_t>(cell),
+                               mesh.triangles.begin() + static_cast<std::ptrdiff_t>(cell + 6));
+            }
+        q.chunk.count = static_cast<int>(indices.size() - q.chunk.first);
+        t.chunks.push_back(q.chunk);
+    }
     glGenVertexArrays(1, &t.vao);
     glBindVertexArray(t.vao);
     glGenBuffers(1, &t.vbo);

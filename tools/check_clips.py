@@ -9,14 +9,18 @@
 - the clips that loop (LOOPS) join their end to their start without a step;
 - all clips together within BUDGET_BYTES.
 
+`--page DIR` checks the clips packed for the browser's download (tools/pack_clips.py) instead: the same
+rules with 8-bit mu-law in place of 16-bit PCM, each clip's error at least MIN_PAGE_SNR_DB under its
+16-bit original's signal, and no size budget (they are half the originals' size).
+
 Standard library only, so it runs wherever the tests run. Prints one line per problem and exits 1 if
 there is any. `--report` also prints every clip's figures."""
 import array
 import json
 import math
 import os
+import struct
 import sys
-import wave
 
 RATE = 48000
 TARGET_LUFS = -20.0
@@ -25,6 +29,9 @@ PEAK_LIMIT = 0.891  # -1 dBFS
 BUDGET_BYTES = 8 << 20
 LOOPS = {"music_menu", "music_ingame", "heli_rotor", "horse_gallop"}
 STEREO = set()
+MIN_PAGE_SNR_DB = 30.0
+PCM16, MULAW = "16-bit PCM", "8-bit mu-law"
+MULAW_TAG = 7
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -73,18 +80,60 @@ def loudness(channels):
     return -0.691 + 10 * math.log10(best) if best > 0 else -200.0
 
 
+def mulaw_value(code):
+    """The 16-bit sample a mu-law byte stands for (G.711, as SDL decodes it)."""
+    c = ~code & 0xFF
+    exponent, mantissa = (c >> 4) & 7, c & 0x0F
+    magnitude = (((mantissa << 3) + 0x84) << exponent) - 0x84
+    return -magnitude if c & 0x80 else magnitude
+
+
+MULAW_DECODE = [mulaw_value(c) for c in range(256)]
+
+
 def read(path):
-    with wave.open(path, "rb") as w:
-        rate, width, count, frames = w.getframerate(), w.getsampwidth(), w.getnchannels(), w.getnframes()
-        data = w.readframes(frames)
-    if width != 2:
-        return rate, width, count, None
-    pcm = array.array("h")
-    pcm.frombytes(data)
-    if sys.byteorder == "big":
-        pcm.byteswap()
-    channels = [array.array("d", (s / 32768.0 for s in pcm[c::count])) for c in range(count)]
-    return rate, width, count, channels
+    """(rate, form, channel count, samples per channel as floats in [-1, 1)); the samples are None for
+    a form the game's clips do not take. Raises ValueError for a file that is not a readable WAV."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError("not a WAV file")
+    fmt = samples = None
+    at = 12
+    while at + 8 <= len(data) and samples is None:
+        kind, length = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        body = data[at + 8:at + 8 + length]
+        if kind == b"fmt " and len(body) >= 16:
+            fmt = struct.unpack_from("<HHIIHH", body, 0)
+        elif kind == b"data":
+            samples = body
+        at += 8 + length + (length & 1)
+    if fmt is None or samples is None:
+        raise ValueError("no format chunk" if fmt is None else "no samples")
+    tag, count, rate, _, _, bits = fmt
+    if count < 1:
+        raise ValueError("no channels")
+    if tag == 1 and bits == 16:
+        pcm = array.array("h")
+        pcm.frombytes(samples[:len(samples) // 2 * 2])
+        if sys.byteorder == "big":
+            pcm.byteswap()
+        values, form = pcm, PCM16
+    elif tag == MULAW_TAG and bits == 8:
+        values, form = [MULAW_DECODE[b] for b in samples], MULAW
+    else:
+        return rate, f"{bits}-bit format {tag}", count, None
+    channels = [array.array("d", (s / 32768.0 for s in values[c::count])) for c in range(count)]
+    return rate, form, count, channels
+
+
+def snr_db(original, packed):
+    """How far the packed clip's error stays under the original's signal."""
+    signal = sum(v * v for ch in original for v in ch)
+    error = sum((a - b) ** 2 for ca, cb in zip(original, packed) for a, b in zip(ca, cb))
+    if len(original[0]) != len(packed[0]):
+        return -200.0
+    return 10 * math.log10(signal / error) if error > 0 else 200.0
 
 
 def seam_step(ch):
@@ -95,11 +144,13 @@ def seam_step(ch):
     return wrap, typical
 
 
-def check(root, report=False):
+def check(root, report=False, page=None):
+    """The problems of the clips under root, or with page of the packed ones in that folder."""
     problems = []
     with open(os.path.join(root, "assets.json")) as f:
         index = json.load(f).get("AudioClip", {})
-    folder = os.path.join(root, "clips")
+    folder = page or os.path.join(root, "clips")
+    form = MULAW if page else PCM16
     files = {name[:-4] for name in os.listdir(folder) if name.endswith(".wav")}
     for name in sorted(set(index) - files):
         problems.append(f"clips/{name}.wav: missing, though the asset index names the clip")
@@ -109,14 +160,14 @@ def check(root, report=False):
     for name in sorted(files & set(index)):
         path = os.path.join(folder, name + ".wav")
         total += os.path.getsize(path)
-        where = f"clips/{name}.wav"
+        where = os.path.join(page, name + ".wav") if page else f"clips/{name}.wav"
         try:
-            rate, width, count, channels = read(path)
-        except (wave.Error, EOFError) as e:
+            rate, found, count, channels = read(path)
+        except (OSError, ValueError, struct.error) as e:
             problems.append(f"{where}: not a readable WAV ({e})")
             continue
-        if rate != RATE or width != 2:
-            problems.append(f"{where}: {rate} Hz {8 * width}-bit; clips are 16-bit at {RATE} Hz")
+        if rate != RATE or found != form:
+            problems.append(f"{where}: {rate} Hz {found}; {'the page' if page else 'the'} clips are {form} at {RATE} Hz")
             continue
         if count != (2 if name in STEREO else 1):
             problems.append(f"{where}: {count} channels; only {sorted(STEREO) or 'no clips'} are stereo")
@@ -136,9 +187,19 @@ def check(root, report=False):
             seam = f" seam {wrap:.4f}/{typical:.4f}"
             if wrap > max(typical, 1e-3):
                 problems.append(f"{where}: loops with a step of {wrap:.4f} where its own steps stay under {typical:.4f}")
+        quality = ""
+        if page:
+            try:
+                snr = snr_db(read(os.path.join(root, "clips", name + ".wav"))[3], channels)
+            except (OSError, ValueError, struct.error, TypeError):
+                snr = -200.0
+            quality = f"  {snr:.1f} dB under the original"
+            if snr < MIN_PAGE_SNR_DB:
+                problems.append(f"{where}: its error is {snr:.1f} dB under its 16-bit original's signal; "
+                                f"the page's clips stay {MIN_PAGE_SNR_DB} dB under")
         if report:
-            print(f"{name:24s} {seconds:6.3f} s  {lufs:7.2f} LUFS  peak {20 * math.log10(max(peak, 1e-9)):6.2f} dBFS{seam}")
-    if total > BUDGET_BYTES:
+            print(f"{name:24s} {seconds:6.3f} s  {lufs:7.2f} LUFS  peak {20 * math.log10(max(peak, 1e-9)):6.2f} dBFS{seam}{quality}")
+    if total > BUDGET_BYTES and not page:
         problems.append(f"clips: {total} bytes in all, more than the budget of {BUDGET_BYTES}")
     if report:
         print(f"{len(files)} clips, {total / (1 << 20):.2f} MiB")
@@ -146,11 +207,14 @@ def check(root, report=False):
 
 
 def main():
-    root = ROOT
+    root, page = ROOT, None
     args = [a for a in sys.argv[1:] if a != "--report"]
+    if len(args) >= 2 and args[0] == "--page":
+        page = args[1]
+        args = args[2:]
     if args:
         root = args[0]
-    problems = check(root, "--report" in sys.argv)
+    problems = check(root, "--report" in sys.argv, page)
     for p in problems:
         print(p)
     print(f"clip check: {len(problems)} problem{'' if len(problems) == 1 else 's'}")

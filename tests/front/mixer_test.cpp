@@ -2,8 +2,10 @@
 // which side; the limiter, the ducking, the voice table and the clip files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,24 +22,44 @@ namespace fs = std::filesystem;
 void put16(std::string& s, unsigned v) { s += static_cast<char>(v & 0xff), s += static_cast<char>(v >> 8 & 0xff); }
 void put32(std::string& s, std::uint32_t v) { put16(s, v & 0xffff), put16(s, v >> 16); }
 
-// A 16-bit PCM WAV of a sine; declared_bytes, when given, is what the header claims the samples take.
-std::string wav(int rate, int channels, double seconds, double frequency, double amplitude, long declared_bytes = -1) {
+constexpr unsigned pcm16 = 1, mulaw = 7;  // WAV format tags
+
+// The G.711 mu-law byte of a 16-bit sample, as the page's packed clips hold them.
+unsigned mulaw_byte(int sample) {
+    const unsigned sign = sample < 0 ? 0x80 : 0;
+    const int magnitude = std::min(std::abs(sample), 32635) + 0x84;
+    int exponent = 7;
+    while (exponent > 0 && !(magnitude & (0x80 << exponent))) --exponent;
+    const auto mantissa = static_cast<unsigned>(magnitude >> (exponent + 3)) & 0x0F;
+    return ~(sign | static_cast<unsigned>(exponent) << 4 | mantissa) & 0xFF;
+}
+
+// A WAV of a sine in 16-bit PCM or 8-bit mu-law; declared_bytes, when given, is what the header claims
+// the samples take, and bits, when given, what it claims a sample has.
+std::string wav(int rate, int channels, double seconds, double frequency, double amplitude, long declared_bytes = -1,
+                unsigned tag = pcm16, unsigned bits = 0) {
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const unsigned width = tag == mulaw ? 1 : 2;
     std::string samples;
     for (std::uint32_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            put16(samples, static_cast<unsigned>(static_cast<short>(32767 * amplitude * std::sin(2 * M_PI * frequency * i / rate))) & 0xffff);
+        for (int c = 0; c < channels; ++c) {
+            const auto v = static_cast<short>(32767 * amplitude * std::sin(2 * M_PI * frequency * i / rate));
+            if (tag == mulaw)
+                samples += static_cast<char>(mulaw_byte(v));
+            else
+                put16(samples, static_cast<unsigned>(v) & 0xffff);
+        }
     const auto data = declared_bytes >= 0 ? static_cast<std::uint32_t>(declared_bytes) : static_cast<std::uint32_t>(samples.size());
     std::string s = "RIFF";
     put32(s, 36 + data);
     s += "WAVEfmt ";
     put32(s, 16);
-    put16(s, 1);
+    put16(s, tag);
     put16(s, static_cast<unsigned>(channels));
     put32(s, static_cast<std::uint32_t>(rate));
-    put32(s, static_cast<std::uint32_t>(rate * channels * 2));
-    put16(s, static_cast<unsigned>(channels * 2));
-    put16(s, 16);
+    put32(s, static_cast<std::uint32_t>(rate * channels) * width);
+    put16(s, static_cast<unsigned>(channels) * width);
+    put16(s, bits ? bits : 8 * width);
     s += "data";
     put32(s, data);
     return s + samples;
@@ -248,6 +270,29 @@ TEST(Mixing, AClipAtAnotherRateIsConvertedToItsOwnLength) {
     EXPECT_NEAR(frames, 24000, 480) << "half a second at 8 kHz lasts half a second at the mixing rate";
 }
 
+TEST(Mixing, AClipPackedAsMuLawSoundsAsLongAndAsLoudAsItsSixteenBitOriginal) {
+    struct Heard {
+        int frames = 0;
+        float level = 0;  // root mean square of the first quarter second
+    };
+    auto hear = [](const std::string& bytes) {
+        Rig rig;
+        rig.clip("clip", bytes);
+        rig.source("Gun", "clip", false)->play_one_shot(rig.asset("clip"));
+        rig.mixer->update(rig.engine, {});
+        Heard h;
+        h.level = rig.measure(12000).left;
+        for (h.frames = 12000; rig.mixer->voices() > 0 && h.frames < 96000; h.frames += 480) rig.measure(480);
+        EXPECT_TRUE(rig.warnings.empty()) << rig.warnings.front();
+        return h;
+    };
+    const Heard original = hear(wav(48000, 1, 0.5, 440, 0.37));
+    const Heard packed = hear(wav(48000, 1, 0.5, 440, 0.37, -1, mulaw));
+    EXPECT_GT(original.level, 0.1f);
+    EXPECT_NEAR(packed.level, original.level, 0.02f * original.level);
+    EXPECT_NEAR(packed.frames, original.frames, 480);
+}
+
 TEST(Mixing, ClipFilesOutsideTheLimitsAreRefusedInOneLineAndPlaySilent) {
     Rig rig;
     struct Case {
@@ -262,6 +307,8 @@ TEST(Mixing, ClipFilesOutsideTheLimitsAreRefusedInOneLineAndPlaySilent) {
         {"endless", wav(8000, 1, 61, 440, 0.5), "more than the 60 s a clip may last"},
         {"lying", wav(8000, 1, 0.01, 440, 0.5, 40'000'000), "declares 40000000 bytes of samples but holds only 160"},
         {"noise", "RIFX and then nothing a WAV reader would take", "is not a WAV file"},
+        {"endless_mulaw", wav(8000, 1, 61, 440, 0.5, -1, mulaw), "more than the 60 s a clip may last"},
+        {"wide_mulaw", wav(8000, 1, 0.1, 440, 0.5, -1, mulaw, 16), "cannot be decoded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
