@@ -1,9 +1,10 @@
 // CharacterBody: sweep-and-slide movement of an upright capsule.
 //
 // A move rises (by the displacement's upward part), slides sideways along what it meets, then comes down
-// (by the downward part) and looks a little further below for ground to stand on. A grounded body that
-// is stopped sideways tries again lifted by step_offset, and keeps that attempt only if it lands on
-// walkable ground further on: that is how it climbs steps but not steep slopes.
+// (by the downward part) and looks a little further below for ground to stand on, resting its skin
+// above it (rising back to that when a move left it closer). A grounded body that is stopped sideways
+// tries again lifted by step_offset, and keeps that attempt only if it lands on walkable ground further
+// on: that is how it climbs steps but not steep slopes.
 #include <algorithm>
 #include <cmath>
 

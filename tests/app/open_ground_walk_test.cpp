@@ -1,9 +1,6 @@
 // The player walks across the open ground around the start of every level he walks in, in every
 // direction with nothing standing in the way: the rolling terrain between the level's pads holds him
 // back nowhere.
-#include <cmath>
-
-#include "app/autoplayer.h"
 #include "tests/app/driver_fixture.h"
 
 namespace driver_test {
@@ -16,19 +13,18 @@ TEST_F(DriverTest, ThePlayerWalksAcrossTheOpenGroundOfEveryLevel) {
     constexpr float d = 0.7071f;
     const Direction directions[] = {{1, 0}, {-1, 0}, {0, -1}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
     constexpr int levels[] = {0, 1, 2, 4, 5, 6, 7, 8};  // level 3 is the sniper's: no joystick
-    constexpr float seconds = 3, walked = 11;             // a free walk makes 12 m
+    constexpr float seconds = 3, walked = 11;           // a free walk makes 12 m
     auto position = [&] {
         const eng::Value read = result(R"({"cmd": "read", "path": "Rig/FPS Player"})");
         const auto& p = read.find("position")->as_array();
         return eng::Vec3{static_cast<float>(p[0].as_double()), static_cast<float>(p[1].as_double()),
                          static_cast<float>(p[2].as_double())};
     };
-    app::attach_autoplayer(engine());  // as a driven run has it, switched off below: the joystick walks
     for (const int level : levels)
         for (const Direction dir : directions) {
-            result(R"({"cmd": "prefs_set", "key": "SelectedLevel", "type": "int", "value": )" + std::to_string(level) + "}");
+            result(R"({"cmd": "prefs_set", "key": "SelectedLevel", "type": "int", "value": )" + std::to_string(level) +
+                   "}");
             result(R"({"cmd": "load", "scene": "RuinsGame"})");
-            result(R"({"cmd": "call", "path": "Rig/FPS Player", "op": "set_playing", "arg": false})");
             const eng::Vec3 start = position();
             result(R"({"cmd": "joystick", "axes": [)" + std::to_string(dir.h) + ", " + std::to_string(dir.v) + "]}");
             result(R"({"cmd": "step", "seconds": )" + std::to_string(seconds) + "}");

@@ -233,7 +233,8 @@ TEST_F(TerrainWorld, ACharacterWalksAcrossGentlyRollingGroundInEveryDirection) {
     body->height = 1.8f;
     engine.advance(0);
     const float d = 0.7071f;
-    const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {d, 0, d}, {-d, 0, d}, {d, 0, -d}, {-d, 0, -d}};
+    const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1},  {0, 0, -1},
+                               {d, 0, d}, {-d, 0, d}, {d, 0, -d}, {-d, 0, -d}};
     for (const Vec3 start : {Vec3{0, 1, 0}, Vec3{-7, 1, 5}, Vec3{9, 1, -11}})
         for (const Vec3 dir : directions) {
             player->set_position(start);
@@ -243,8 +244,8 @@ TEST_F(TerrainWorld, ACharacterWalksAcrossGentlyRollingGroundInEveryDirection) {
             for (int i = 0; i < 100; ++i) body->move(dir * 0.12f + Vec3{0, -0.1f, 0});
             const Vec3 p = player->position();
             EXPECT_GT(eng::dot(p - start, dir), 11.5f)
-                << "from (" << start.x << ", " << start.z << ") along (" << dir.x << ", " << dir.z << ") it stopped at ("
-                << p.x << ", " << p.z << ")";
+                << "from (" << start.x << ", " << start.z << ") along (" << dir.x << ", " << dir.z
+                << ") it stopped at (" << p.x << ", " << p.z << ")";
             EXPECT_TRUE(body->is_grounded());
             EXPECT_NEAR(p.y, 0.92f, 0.15f) << "it keeps to the ground";
         }
