@@ -329,6 +329,10 @@ bool Frontend::frame(eng::Engine& engine, float seconds, Capture* capture) {
     const bool overlay_was_up = controls_->visible();
     controls_->update(engine);
     if (!overlay_was_up && controls_->visible()) input_->release_all(engine);
+    if (controls_->visible() != controls_up_) {
+        controls_up_ = controls_->visible();
+        std::cerr << (controls_up_ ? "front: controls overlay up\n" : "front: controls overlay put away\n");
+    }
 
     if (engine.device().vibrations() != vibrations_seen_) {
         vibrations_seen_ = engine.device().vibrations();

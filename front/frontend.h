@@ -137,6 +137,7 @@ private:
     bool screenshot_requested_ = false;
     bool focused_ = false;
     bool ad_up_ = false;
+    bool controls_up_ = false;  // the controls overlay, as last told on the standard error
     std::vector<std::string> warnings_;
     std::string gl_description_;
 };

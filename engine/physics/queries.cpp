@@ -43,6 +43,14 @@ public:
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
         m_lambda_max = length;
+        window_end_ = length;
+    }
+
+    // Only the stretch of the ray from start to end, measured from its origin, is searched.
+    void set_window(float start, float end) {
+        window_start_ = start;
+        window_end_ = end;
+        m_lambda_max = end - start;
     }
 
     struct Hit {
@@ -67,10 +75,11 @@ public:
 private:
     void test(ColliderRecord& r, const btTransform& pose) {
         if (!filter_.accepts(r)) return;
-        float reach = keep_all_ || hits.empty() ? length_ : hits.front().distance;
-        auto hit = ray_vs_shape(*r.shape, pose, from_, dir_, reach);
+        const float reach = std::min(keep_all_ || hits.empty() ? length_ : hits.front().distance, window_end_);
+        if (reach < window_start_) return;
+        auto hit = ray_vs_shape(*r.shape, pose, from_ + dir_ * window_start_, dir_, reach - window_start_);
         if (!hit) return;
-        Hit h{&r, hit->distance, from_bt(hit->normal)};
+        Hit h{&r, window_start_ + hit->distance, from_bt(hit->normal)};
         if (keep_all_) hits.push_back(h);
         else if (hits.empty() || h.distance < hits.front().distance ||
                  (h.distance == hits.front().distance && r.serial < hits.front().record->serial))
@@ -81,6 +90,7 @@ private:
     btVector3 from_, dir_;
     float length_;
     bool keep_all_;
+    float window_start_ = 0, window_end_ = 0;
 };
 
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
@@ -205,11 +215,13 @@ std::optional<RayHit> Physics::World::ray_cast(Vec3 origin, Vec3 direction, floa
         // The nearest hit only: the ray is walked in stretches of doubling length, and the walk ends
         // with the first stretch that holds a hit, so a shot that meets its target a few units away
         // does not visit every collider along the rest of its length. A hit lies inside its collider's
-        // bounds, which the stretch holding it visits (the stretches overlap a little, for rounding).
+        // bounds, which the stretch holding it visits (the stretches overlap a little, for rounding);
+        // each collider a stretch visits is tested along that stretch only, so that a long one (the
+        // ground) is not walked again from the ray's origin in every stretch.
         constexpr float first_stretch = 4, overlap = 0.01f;
         for (float start = 0, end = std::min(first_stretch, length);; start = end, end = std::min(end * 2, length)) {
             const float s = std::max(0.0f, start - overlap);
-            cb.m_lambda_max = end - s;
+            cb.set_window(s, end);
             broadphase->rayTest(to_bt(origin + dir * s), to_bt(origin + dir * end), cb);
             if (end >= length || (!cb.hits.empty() && cb.hits.front().distance < end)) break;
         }

@@ -115,7 +115,11 @@ private:
 class TerrainShape final : public btHeightfieldTerrainShape {
 public:
     explicit TerrainShape(std::shared_ptr<const HeightField> f)
-        : btHeightfieldTerrainShape(f->columns, f->rows, f->heights.data(), f->low, f->high, 1, false), field_(std::move(f)) {}
+        : btHeightfieldTerrainShape(f->columns, f->rows, f->heights.data(), f->low, f->high, 1, false), field_(std::move(f)) {
+        // Each chunk's lowest and highest points, so that a ray skips the chunks it passes above (the
+        // shots and sight lines of a level run a little above its ground).
+        buildAccelerator();
+    }
     const HeightField& field() const { return *field_; }
 
 private:

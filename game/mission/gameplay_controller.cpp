@@ -167,6 +167,9 @@ void GameplayController::ActivateLevel(int sLevel) {
 }
 
 void GameplayController::on_first_active() {
+    // Each attempt counts its own kills: the counter outlives scenes, so a level lost with guards down
+    // would start its replay with their kills on the read-out.
+    terrorist_kill_count = 0;
     set_text(kills, "0");
     Monotization::LoadAds();
     if (GameManager* manager = GameManager::instance.get(); manager && _selectedLevel)

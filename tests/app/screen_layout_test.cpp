@@ -1,9 +1,10 @@
 // The shipped screens' layout as a player's finger meets it: buttons on screen together never lie on one
 // another (a finger reaches only the topmost), and the menu's buttons stay clear of the banner strip the
-// ad network puts over the top of the screen.
+// ad network puts over the top of the screen; a key is shown on one button of a screen at a time.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ui.h"
@@ -15,10 +16,11 @@ namespace {
 struct PlacedButton {
     std::string path;
     eng::ScreenRect rect;
+    std::string key;
 };
 
 void gather(const eng::Object& o, std::vector<PlacedButton>& out) {
-    if (const auto* b = o.get_component<eng::Button>()) out.push_back({o.path(), b->rect});
+    if (const auto* b = o.get_component<eng::Button>()) out.push_back({o.path(), b->rect, b->key});
     for (const eng::Object* child : o.children()) gather(*child, out);
 }
 
@@ -43,20 +45,21 @@ protected:
     }
 };
 
+// What one screen shows at once; buttons in one slot (the same rect) are shown one at a time.
+const struct {
+    const char* scene;
+    std::vector<std::string> together;
+} screens[] = {
+    {"RuinsGame", {"Canvas/HUD", "Canvas/RideButton", "Canvas/PauseButton"}},
+    {"MainMenu", {"Canvas/MainMenu"}},
+    {"MainMenu", {"Canvas/LevelSelection"}},
+    {"MainMenu", {"Canvas/Store"}},
+    {"MainMenu", {"Canvas/PlayerSelection"}},
+    {"MainMenu", {"Canvas/Settings"}},
+    {"CutScene", {"Canvas/JumpButton", "Canvas/ParachuteButton", "Canvas/BoostButton", "Canvas/SkipButton", "Canvas/SkipFlight"}},
+};
+
 TEST_F(ScreenLayout, ButtonsOnScreenTogetherDoNotLieOnOneAnother) {
-    // What one screen shows at once; buttons in one slot (the same rect) are shown one at a time.
-    const struct {
-        const char* scene;
-        std::vector<std::string> together;
-    } screens[] = {
-        {"RuinsGame", {"Canvas/HUD", "Canvas/RideButton", "Canvas/PauseButton"}},
-        {"MainMenu", {"Canvas/MainMenu"}},
-        {"MainMenu", {"Canvas/LevelSelection"}},
-        {"MainMenu", {"Canvas/Store"}},
-        {"MainMenu", {"Canvas/PlayerSelection"}},
-        {"MainMenu", {"Canvas/Settings"}},
-        {"CutScene", {"Canvas/JumpButton", "Canvas/ParachuteButton", "Canvas/BoostButton", "Canvas/SkipButton", "Canvas/SkipFlight"}},
-    };
     for (const auto& screen : screens) {
         result(std::string(R"({"cmd": "load", "scene": ")") + screen.scene + R"("})");
         const auto placed = buttons(screen.together);
@@ -65,6 +68,23 @@ TEST_F(ScreenLayout, ButtonsOnScreenTogetherDoNotLieOnOneAnother) {
             for (size_t j = i + 1; j < placed.size(); ++j) {
                 if (same_slot(placed[i].rect, placed[j].rect)) continue;
                 EXPECT_FALSE(overlap(placed[i].rect, placed[j].rect)) << placed[i].path << " lies on " << placed[j].path;
+            }
+    }
+}
+
+TEST_F(ScreenLayout, ButtonsOnScreenTogetherHaveKeysOfTheirOwn) {
+    // A key presses only the topmost of the buttons that carry it, yet each shows the key's cap: two on
+    // screen at once with one key tell the player a key that does not do what the second one says.
+    // E is the one shared on purpose: it acts on what is in front of the player, a pick-up or the horse.
+    const std::pair<std::string, std::string> shared_on_purpose{"Canvas/HUD/PickUp", "Canvas/RideButton"};
+    for (const auto& screen : screens) {
+        result(std::string(R"({"cmd": "load", "scene": ")") + screen.scene + R"("})");
+        const auto placed = buttons(screen.together);
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                if (placed[i].key.empty() || same_slot(placed[i].rect, placed[j].rect)) continue;
+                if (std::pair{placed[i].path, placed[j].path} == shared_on_purpose) continue;
+                EXPECT_NE(placed[i].key, placed[j].key) << placed[i].path << " and " << placed[j].path;
             }
     }
 }

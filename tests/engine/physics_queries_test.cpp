@@ -1,6 +1,8 @@
 // Ray casts, sphere overlaps and layers.
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "tests/engine/physics_fixture.h"
 
@@ -92,6 +94,39 @@ TEST_F(Queries, RaySeesObjectsWhereTheyWereMovedAndBodiesAsPartsOfThem) {
     ASSERT_TRUE(low && high);
     EXPECT_EQ(low->collider, crate->get_component<eng::BoxCollider>());
     EXPECT_EQ(high->collider, lid);
+}
+
+// The nearest hit is searched for in stretches along the ray; whatever the lengths and wherever the
+// colliders lie, it is the first of all the hits along it, at the same distance.
+TEST_F(Queries, TheNearestHitIsTheFirstOfAllHitsAlongTheRay) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-60, 60), size(0.3f, 6), turn(0, 360);
+    for (int i = 0; i < 150; ++i) {
+        const Vec3 at{across(rng), across(rng) / 20, across(rng)};
+        if (i % 3 == 0) ball("ball" + std::to_string(i), at, size(rng) / 2);
+        else box("box" + std::to_string(i), at, {size(rng), size(rng), size(rng)})->set_euler_angles({0, turn(rng), 0});
+    }
+    // Long walls turned across the level: their bounds hold much that is not them.
+    for (int i = 0; i < 8; ++i) box("wall" + std::to_string(i), {across(rng), 0, across(rng)}, {80, 3, 0.5f})->set_euler_angles({0, turn(rng), 0});
+    engine.advance(0);
+    const float lengths[] = {3, 4, 7.99f, 40, 200, std::numeric_limits<float>::infinity()};
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 from{across(rng), across(rng) / 20, across(rng)};
+        const Vec3 direction{across(rng), across(rng) / 60, across(rng)};
+        const float length = lengths[i % std::size(lengths)];
+        const auto nearest = physics.ray_cast(from, direction, length);
+        const auto all = physics.ray_cast_all(from, direction, length);
+        ASSERT_EQ(nearest.has_value(), !all.empty()) << "ray " << i;
+        if (!nearest) continue;
+        ++hits;
+        EXPECT_NEAR(nearest->distance, all.front().distance, 1e-3f) << "ray " << i;
+        const bool tie = all.size() > 1 && std::abs(all[1].distance - all[0].distance) < 1e-3f;
+        if (!tie) {
+            EXPECT_EQ(nearest->collider, all.front().collider) << "ray " << i;
+        }
+    }
+    EXPECT_GT(hits, 80) << "the scene is dense enough to test something";
 }
 
 TEST_F(Queries, SphereOverlapFindsWhatItTouches) {

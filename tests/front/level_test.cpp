@@ -286,4 +286,25 @@ TEST_F(Level, TheControlsOverlayComesUpOverTheFirstLevelAndAKeyPutsItAwayWithout
     EXPECT_FALSE(window->controls().visible());
 }
 
+
+TEST_F(Level, EnterStartsTheLevelAndResumesItFromThePause) {
+    auto tap = [&](SDL_Keycode key) {
+        push_key(key, true);
+        push_key(key, false);
+        run(*window, engine(), 3);
+    };
+    run(*window, engine(), 120);  // two seconds: the ad networks have loaded
+    tap(SDLK_RETURN);  // the briefing's Start
+    EXPECT_FALSE(active("Canvas/Objective"));
+    tap(SDLK_p);
+    EXPECT_TRUE(active("Canvas/Pause"));
+    for (int i = 0; i < 60 && !kits::ad_overlay_showing(engine()); ++i) run(*window, engine(), 1);
+    EXPECT_TRUE(kits::ad_overlay_showing(engine())) << "the pause's advertisement";
+    for (int i = 0; i < 600 && kits::ad_overlay_showing(engine()); ++i) run(*window, engine(), 1);
+    ASSERT_FALSE(kits::ad_overlay_showing(engine()));
+    tap(SDLK_RETURN);  // the pause panel's Resume
+    EXPECT_FALSE(active("Canvas/Pause"));
+    EXPECT_EQ(engine().time_scale(), 1);
+}
+
 }  // namespace

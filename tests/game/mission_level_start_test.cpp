@@ -111,6 +111,19 @@ TEST_F(Start, EnemiesLeftFollowsTheEnemiesStillInTheScene) {
     EXPECT_EQ(game::terrorist_kill_count, 0);
 }
 
+TEST_F(Start, AReplayedLevelCountsItsKillsFromZero) {
+    // A guard shot before the player was killed is not a kill of the next attempt.
+    start_level(0, 1);
+    kill_enemy();
+    manager().setPlayerHealth(0);
+    controller().OnReplayPressed();
+    engine.advance(kFrame);
+    start_level();
+    EXPECT_EQ(text("Canvas/Kills").text, "0");
+    kill_enemy();
+    EXPECT_EQ(text("Canvas/Kills").text, "1");
+}
+
 TEST_F(Start, MissionDataOutlivesTheLevelSceneAndReloadedCopiesRemoveThemselves) {
     start_level(0, 1);
     game::GameData* data = game::GameData::Instance.get();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The browser build's page in headless Chromium with software WebGL, driven over the DevTools protocol
 on 127.0.0.1 as a phone's fingers would: touches play from the main menu into level 0 (the level
-selection's first level), and after a page reload the saved progress is still there.
+selection's first level), put its controls overlay away and take out its first guard with three fingers
+at once, and after a page reload the saved progress is still there.
 
     tests/web/browser_play.py SITE           (SITE: the folder tools/web --build-only made)
 
@@ -24,14 +25,19 @@ import websocket
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WIDTH, HEIGHT = 1280, 720
 REFERENCE = (1920.0, 1080.0)  # the interface's reference canvas, origin bottom left
+# From level 0's start pose the left guard's chest is 34 page pixels left and 8 down of a look drag's
+# start (as tests/front/window_play.py aims in its window of the same size).
+LOOK_PAD = (900, 200)
+TO_LEFT_GUARD = (-34, 8)
 
 
 class Failure(Exception):
     pass
 
 
-def button_centre(scene, path):
-    """The centre of a button of a shipped scene, in the page's pixels (origin top left)."""
+def button_centre(scene, path, kind="Button"):
+    """The centre of a button (or another control of kind) of a shipped scene, in the page's pixels
+    (origin top left)."""
     with open(os.path.join(ROOT, "assets", "scenes", scene + ".json")) as f:
         objects = json.load(f)["objects"]
     parts = path.split("/")
@@ -50,7 +56,7 @@ def button_centre(scene, path):
     node = find(objects, 0)
     if not node:
         raise Failure(f"{scene} has no {path}")
-    rect = next(c["fields"]["rect"] for c in node["components"] if c["type"] == "Button")
+    rect = next(c["fields"]["rect"] for c in node["components"] if c["type"] == kind)
     x = (rect["x"] + rect["width"] / 2) * WIDTH / REFERENCE[0]
     y = (REFERENCE[1] - rect["y"] - rect["height"] / 2) * HEIGHT / REFERENCE[1]
     return x, y
@@ -123,12 +129,54 @@ class Page:
             raise Failure(f"{expression[:60]}...: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def fingers(self, kind, down):
+        """One touch event: kind touchStart, touchMove or touchEnd, down {finger: (x, y)} the fingers on
+        the screen after it (Chromium presses, moves and lifts each one that changed)."""
+        points = [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in down.items()]
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        self.pump(0.15)
+
     def touch(self, x, y, finger=0):
         point = [{"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4, "force": 1}]
         self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
         self.pump(0.15)
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         self.pump(0.15)
+
+
+def advertisement_up(page):
+    """Whether a full-screen advertisement (which takes every touch while it is up) is showing."""
+    lines = [i for i, line in enumerate(page.console) if "front: full-screen advertisement" in line]
+    return bool(lines) and page.console[lines[-1]].endswith("up")
+
+
+def first_fight(page, mark):
+    """The level's first moments on a phone: a touch puts the controls overlay away, one closes the
+    briefing, then three fingers at once: the joystick held, the look pad dragged onto the left guard,
+    and Fire held until he falls."""
+    page.wait_for_line(r"front: controls overlay up", 30, mark)
+    deadline = time.time() + 30
+    while advertisement_up(page) and time.time() < deadline:
+        page.pump(0.5)
+    mark = len(page.console)
+    page.touch(WIDTH / 2, HEIGHT / 2)
+    page.wait_for_line(r"front: controls overlay put away", 10, mark)
+    page.pump(0.5)
+    page.touch(*button_centre("RuinsGame", "Canvas/Objective/Close"))
+    page.pump(1.0)
+    joystick = button_centre("RuinsGame", "Canvas/HUD/Joystick", "Joystick")
+    aimed = (LOOK_PAD[0] + TO_LEFT_GUARD[0], LOOK_PAD[1] + TO_LEFT_GUARD[1])
+    fire = button_centre("RuinsGame", "Canvas/HUD/Fire")
+    page.fingers("touchStart", {0: joystick})
+    page.fingers("touchStart", {0: joystick, 1: LOOK_PAD})
+    page.fingers("touchMove", {0: joystick, 1: aimed})
+    page.fingers("touchStart", {0: joystick, 1: aimed, 2: fire})
+    try:
+        page.wait_for_line(r"^kilss  =1$", 60, mark)
+    finally:
+        page.fingers("touchEnd", {})
+    print("web: a touch put the controls overlay away; with the joystick held, the look pad and Fire "
+          "together took out the first guard")
 
 
 def start_server(site):
@@ -219,7 +267,8 @@ def play(site, workdir):
                 if attempt == 2:
                     raise
         page.wait_for_line(r'scene "RuinsGame" loaded', 120, mark)
-        page.pump(3.0)  # the level starts; its first writes are committed and saved to the browser's storage
+        first_fight(page, mark)
+        page.pump(3.0)  # the fight's writes are committed and saved to the browser's storage
         before = saved_progress(page, workdir)
         if before.get("Tutorial") != "NotDone" or before.get("SelectedLevel") != 0:
             raise Failure(f"level 0 did not start as saved progress shows: {before}")
@@ -234,9 +283,9 @@ def play(site, workdir):
         if lost:
             raise Failure(f"a page reload lost saved progress: {lost} (after the reload: {after})")
         print(f"web: a page reload kept the saved progress ({len(after)} keys)")
-        errors = [line for line in page.console if line.startswith("exception:")]
+        errors = [line for line in page.console if line.startswith("exception:") or "plays silent" in line]
         if errors:
-            raise Failure("the page threw: " + "\n".join(errors[:5]))
+            raise Failure("the page threw or could not play a clip: " + "\n".join(errors[:5]))
     finally:
         browser.kill()
         server.kill()

@@ -7,10 +7,11 @@ namespace eng {
 
 namespace {
 
-// Runs on the main thread, where the store lives; the page saves once the commit has finished (its save is
-// asynchronous and starts after this call returns), and folds saves asked for while one runs into one.
+// Runs on the main thread, where the store lives, from SQLite's commit hook: before the commit has written
+// anything. The page's save notes which files changed (by their times) the moment it starts, so it starts
+// once this task of the page is over and the commit with it; saves asked for while one runs fold into one.
 EM_JS(void, ask_page_to_save, (), {
-    if (Module['saveToBrowserStorage']) Module['saveToBrowserStorage']();
+    if (Module['saveToBrowserStorage']) setTimeout(Module['saveToBrowserStorage'], 0);
 });
 
 int committed(void*) {
