@@ -71,7 +71,9 @@ void BM_LevelFrameAllAlerted(benchmark::State& state) {
     auto session = start_drawn(state, *window, "RuinsGame");
     if (!session) return;
     eng::Engine& e = session->engine();
-    // The mission's level of this argument, loaded again with that level selected.
+    // The mission's level of this argument, loaded again with that level selected, played by someone who
+    // has put away the controls overlay (it covers the first level seen, the game waiting behind it).
+    e.prefs().set_int("ControlsShown", 1);
     e.prefs().set_int("SelectedLevel", static_cast<int>(state.range(0)));
     e.load_scene("RuinsGame");
     for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
@@ -102,6 +104,7 @@ void BM_LevelFrameSceneEditor(benchmark::State& state) {
     auto session = start_drawn(state, *window, "RuinsGame");
     if (!session) return;
     eng::Engine& e = session->engine();
+    e.prefs().set_int("ControlsShown", 1);
     e.prefs().set_int("SelectedLevel", 8);
     e.load_scene("RuinsGame");
     for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);

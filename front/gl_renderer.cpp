@@ -456,6 +456,13 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // The ground's pictures from the nearest mipmap level only (with software rendering, blending two levels
+        // costs a tenth of the busiest level's frame; the noise-like ground pictures look the same).
+        glGenSamplers(1, &layer_sampler_);
+        glSamplerParameteri(layer_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(layer_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(layer_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(layer_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glGenTextures(1, &palette_texture_);
         glBindTexture(GL_TEXTURE_2D, palette_texture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -478,6 +485,7 @@ public:
         glDeleteTextures(1, &shadow_texture_);
         glDeleteTextures(1, &palette_texture_);
         glDeleteTextures(1, &white_texture_);
+        glDeleteSamplers(1, &layer_sampler_);
         glDeleteFramebuffers(1, &shadow_fbo_);
         for (Program* p : {&shapes_, &models_program_, &shapes_depth_, &models_depth_, &terrain_[0], &terrain_[1],
                            &terrain_[2], &terrain_[3], &sky_, &lines_})
@@ -698,6 +706,7 @@ private:
             }
             flush();
         }
+        for (GLuint k = 3; k < 7; ++k) glBindSampler(k, 0);
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -711,6 +720,7 @@ private:
             select[slots * 4 + k] = 1;  // column slots picks share k
             glActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(slots));
             glBindTexture(GL_TEXTURE_2D, t.layers[k] ? t.layers[k] : white_texture_);  // a layer without a picture is plain
+            glBindSampler(3 + static_cast<GLuint>(slots), t.layers[k] ? layer_sampler_ : 0);  // the white texel has no mipmaps
             ++slots;
         }
         Program& p = terrain_[std::max(slots, 1) - 1];
@@ -901,7 +911,7 @@ private:
     Program shapes_, models_program_, shapes_depth_, models_depth_, sky_, lines_;
     Program terrain_[4];  // reading 1 to 4 layers' pictures
     GLuint instance_buffer_ = 0, model_instance_buffer_ = 0, line_buffer_ = 0, line_vao_ = 0, empty_vao_ = 0;
-    GLuint shadow_texture_ = 0, shadow_fbo_ = 0, palette_texture_ = 0, white_texture_ = 0;
+    GLuint shadow_texture_ = 0, shadow_fbo_ = 0, palette_texture_ = 0, white_texture_ = 0, layer_sampler_ = 0;
     int palette_rows_ = 0;
     bool shadows_ok_ = false;
     MeshGl meshes_[static_cast<int>(Mesh::Count)];

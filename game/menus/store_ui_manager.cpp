@@ -168,7 +168,7 @@ void StoreUIManager::buyFromLocal(int value, const std::string& nameOfItem) {
     UpdateCash();
     last_cash_ = prefs.get_int(keys::TotalCash);
     refresh_owned();
-    if (const Purchaseables* row = row_of(nameOfItem)) show_granted(row->name + " is yours");
+    if (const Purchaseables* row = row_of(nameOfItem)) show_granted("Yours now: " + row->name);
 }
 
 void StoreUIManager::startAgain() {
@@ -180,7 +180,7 @@ void StoreUIManager::grant(std::string_view id) {
     rewards::grant_gun(engine().prefs(), item->key);
     hide_tagged(item->tag);
     refresh_owned();
-    if (const Purchaseables* row = row_of(id)) show_granted(row->name + " is yours");
+    if (const Purchaseables* row = row_of(id)) show_granted("Yours now: " + row->name);
 }
 
 void StoreUIManager::hide_tagged(const char* tag) {

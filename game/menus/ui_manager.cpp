@@ -52,6 +52,7 @@ void UIManager::describe(eng::TypeBuilder<UIManager>& t) {
     t.field("selectedPlayer", &UIManager::selectedPlayer);
     t.field("nextBtn", &UIManager::nextBtn);
     t.field("previousBtn", &UIManager::previousBtn);
+    t.field("unlock_video_button", &UIManager::unlock_video_button);
     t.op("OpenMenu", &UIManager::OpenMenu);
     t.op("Back", &UIManager::Back);
     t.op("PlayGame", &UIManager::PlayGame);
@@ -178,13 +179,16 @@ void UIManager::LoadingPanel_On() { scene_table::load(engine(), scene_table::lev
 // --- level selection
 
 void UIManager::UpdateLevelsUI() {
+    const int total = engine().prefs().get_int(keys::TotalLevels);
     for (std::size_t i = 0; i < LevelButtons.size(); ++i) {
         eng::Button* b = LevelButtons[i].get();
         eng::Image* image = b ? b->object().get_component<eng::Image>() : nullptr;
         if (!image) continue;
-        const int total = engine().prefs().get_int(keys::TotalLevels);
         image->color = static_cast<long long>(i) < total ? open_tint : closed_tint;
     }
+    // Once every level is open a video would unlock nothing the player can play.
+    if (unlock_video_button && !LevelButtons.empty())
+        unlock_video_button->set_active(static_cast<long long>(total) < static_cast<long long>(LevelButtons.size()));
 }
 
 void UIManager::hide_unlocked_overlays() {

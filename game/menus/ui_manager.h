@@ -44,6 +44,7 @@ public:
     int selectedPlayer = 0;
     eng::Ref<eng::Button> nextBtn;
     eng::Ref<eng::Button> previousBtn;
+    eng::Ref<eng::Object> unlock_video_button;  // offered only while a level button is still closed
 
     // The level list shows this many entries, one at a time.
     static constexpr int levels_list_entries = 10;
