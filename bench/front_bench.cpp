@@ -23,12 +23,14 @@
 #include "app/desktop.h"
 #include "app/scene_editor_setup.h"
 #include "app/session.h"
+#include "fps/player_body.h"
 #include "front/frontend.h"
 #include "platform/engine/all.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/look.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -131,7 +133,11 @@ BENCHMARK(BM_LevelFrameSceneEditor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMi
 // The busiest level as a person plays it: every enemy alerted, and each frame three fingers on the real
 // input path (SDL touch events through the window's pointer input): one holding the joystick forward, one
 // dragging the look pad, one holding Fire; every HUD element on (the hit marker, the hit direction, the
-// pick-up button, the grenade button and count, the blood flash, the off-screen arrows).
+// pick-up button, the grenade button and count, the blood flash, the off-screen arrows). Every frame
+// measured is one of the level being played: the player takes the guards' hits (the hit direction, the
+// pain, the blood flash) but loses no hit points, so he never dies; when the level ends all the same (the
+// last guard down, or a bystander hit) it starts again, outside the timing (counter restarts), so no
+// frame shows the Failed or Complete panel.
 void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
     auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
     if (!window) {
@@ -143,11 +149,6 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
     eng::Engine& e = session->engine();
     e.prefs().set_int("ControlsShown", 1);
     e.prefs().set_int("SelectedLevel", 8);
-    e.load_scene("RuinsGame");
-    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
-    if (auto* close = e.find("Canvas/Objective/Close"))
-        if (auto* b = close->get_component<eng::Button>()) b->click();
-    for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
     const front::Canvas canvas = window->canvas();
     auto finger = [&](Uint32 type, SDL_FingerID id, eng::Vec2 canvas_point) {
         const eng::Vec2 at = canvas.to_window(canvas_point);
@@ -160,9 +161,37 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
         ev.tfinger.pressure = 1;
         SDL_PushEvent(&ev);
     };
-    finger(SDL_FINGERDOWN, 1, {260, 260});
-    finger(SDL_FINGERDOWN, 2, {1300, 700});
-    finger(SDL_FINGERDOWN, 3, {1710, 270});
+    auto lift_fingers = [&] {
+        finger(SDL_FINGERUP, 1, {260, 400});
+        finger(SDL_FINGERUP, 2, {1300, 700});
+        finger(SDL_FINGERUP, 3, {1710, 270});
+        window->frame(e, 1.0f / 60);
+    };
+    auto start_level = [&] {
+        e.load_scene("RuinsGame");
+        for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+        if (auto* close = e.find("Canvas/Objective/Close"))
+            if (auto* b = close->get_component<eng::Button>()) b->click();
+        if (eng::Object* player = e.find("Rig/FPS Player")) {
+            if (auto* body = player->get_component<fps::PlayerBody>()) body->invulnerable = true;
+            // Facing a guard: straight ahead of the start stands the ranch hand, whom the held Fire
+            // would hit at once, losing the level.
+            if (eng::Object* guard = e.find("Levels/L8/GuardA")) {
+                const eng::Vec3 to = guard->position() - player->position();
+                player->set_rotation(eng::Quat::angle_axis(std::atan2(to.x, to.z) * eng::rad_to_deg, eng::Vec3::up()));
+            }
+        }
+        for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
+        finger(SDL_FINGERDOWN, 1, {260, 260});
+        finger(SDL_FINGERDOWN, 2, {1300, 700});
+        finger(SDL_FINGERDOWN, 3, {1710, 270});
+        for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    };
+    auto level_over = [&] {
+        for (const char* path : {"Canvas/Failed", "Canvas/Complete"})
+            if (eng::Object* o = e.find_including_inactive(path); o && o->active_in_hierarchy()) return true;
+        return false;
+    };
     int hud_elements = 0;
     auto show_hud = [&] {
         hud_elements = 0;
@@ -173,23 +202,32 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
                 ++hud_elements;
             }
     };
-    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    start_level();
     long long n = 0;
+    int restarts = 0;
     for (auto _ : state) {
-        // The fingers go on moving; the HUD's timed marks are kept on.
+        if (level_over()) {
+            state.PauseTiming();
+            lift_fingers();
+            start_level();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        // The fingers go on moving (the look pad's to and fro, a few degrees, keeps the aim on the guards'
+        // side); the HUD's timed marks are kept on.
         finger(SDL_FINGERMOTION, 1, {260, 400});
-        finger(SDL_FINGERMOTION, 2, {1300 + static_cast<float>(n % 40), 700});
+        finger(SDL_FINGERMOTION, 2, {1300 + static_cast<float>(n % 2) * 2, 700});
         show_hud();
         window->frame(e, 1.0f / 60);
         ++n;
     }
-    finger(SDL_FINGERUP, 1, {260, 400});
-    finger(SDL_FINGERUP, 2, {1300, 700});
-    finger(SDL_FINGERUP, 3, {1710, 270});
-    window->frame(e, 1.0f / 60);
+    const bool ended_in_play = !level_over();
+    lift_fingers();
     state.counters["draw_calls"] = window->draw_calls();
     state.counters["ui_draw_calls"] = window->ui_draw_calls();
     state.counters["hud_elements"] = hud_elements;
+    state.counters["restarts"] = restarts;
+    state.counters["ended_in_play"] = ended_in_play;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     session.reset();
 }
