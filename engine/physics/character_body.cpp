@@ -1,9 +1,10 @@
 // CharacterBody: sweep-and-slide movement of an upright capsule.
 //
 // A move rises (by the displacement's upward part), slides sideways along what it meets, then comes down
-// (by the downward part) and looks a little further below for ground to stand on. A grounded body that
-// is stopped sideways tries again lifted by step_offset, and keeps that attempt only if it lands on
-// walkable ground further on: that is how it climbs steps but not steep slopes.
+// (by the downward part) and looks a little further below for ground to stand on, resting its skin
+// above it (rising back to that when a move left it closer). A grounded body that is stopped sideways
+// tries again lifted by step_offset, and keeps that attempt only if it lands on walkable ground further
+// on: that is how it climbs steps but not steep slopes.
 #include <algorithm>
 #include <cmath>
 
@@ -61,8 +62,15 @@ public:
             if (!hit) {
                 p.y -= fall;
             } else {
-                float travel = std::min(reach, std::max(0.0f, hit->fraction * probe - skin_));
-                if (!walkable(hit->normal)) travel = std::min(travel, fall);
+                float travel = std::min(reach, hit->fraction * probe - skin_);
+                if (!walkable(hit->normal)) {
+                    travel = std::clamp(travel, 0.0f, fall);
+                } else if (travel < 0) {
+                    // Closer to the ground than its skin (a sideways move up a gentle slope closes the gap
+                    // a little each frame without meeting it): it rises back, so that its sweeps never
+                    // start touching the ground they move along.
+                    travel = -cast(p, Vec3::up(), -travel, nullptr);
+                }
                 p.y -= travel;
                 if (walkable(hit->normal)) {
                     a.grounded = true;

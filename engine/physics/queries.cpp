@@ -132,6 +132,9 @@ bool blocks(const Physics::World& w, const ColliderRecord& self, const btBroadph
     return blocks(w, self, *static_cast<const ColliderRecord*>(o->getUserPointer()));
 }
 
+// A sweep meeting a surface at a smaller share of its direction than this only grazes it (about 0.06°).
+constexpr float grazing_hit = 1e-3f;
+
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepCollector(const Physics::World& w, const ColliderRecord& self, Vec3 direction)
@@ -152,8 +155,10 @@ public:
             n = basis * terrain_face_normal(*rec->shape, r.m_localShapeInfo->m_shapePart,
                                             r.m_localShapeInfo->m_triangleIndex, basis.transpose() * n.normalized());
         Vec3 normal = from_bt(n.normalized());
-        // Surfaces the capsule is moving away from do not hold it back.
-        if (dot(normal, direction_) >= 0) return m_closestHitFraction;
+        // Surfaces the capsule is moving away from or along do not hold it back. Bullet reports a shape
+        // within its contact distance (a millimetre) as touching at the sweep's start whatever the
+        // direction, so a capsule sliding along the ground it stands on would otherwise never move.
+        if (dot(normal, direction_) > -grazing_hit) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         hit = SweepHit{r.m_hitFraction, normal, rec};
         return m_closestHitFraction;

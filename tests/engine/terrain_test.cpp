@@ -3,6 +3,7 @@
 // walkable ground for navigation at its own heights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -204,6 +205,50 @@ TEST_F(TerrainWorld, ACharacterStandsOnASlopeAndClimbsItOnlyWhereItIsGentle) {
         engine.destroy(&t->object());
         engine.advance(0);
     }
+}
+
+TEST_F(TerrainWorld, ACharacterWalksAcrossGentlyRollingGroundInEveryDirection) {
+    // Ground like a level's open ground between its pads: a few centimetres of swell over 2 m cells,
+    // dips and rises of 1 to 5 percent. A capsule grazing such slopes must not stop on them.
+    eng::register_terrain_components();
+    auto f = std::make_shared<eng::HeightField>();
+    f->columns = f->rows = 41;
+    for (int r = 0; r < f->rows; ++r)
+        for (int c = 0; c < f->columns; ++c) {
+            const float x = static_cast<float>(c) * 2, z = static_cast<float>(r) * 2;
+            f->heights.push_back(0.06f * std::sin(x * 0.45f) * std::cos(z * 0.3f) + 0.03f * std::sin(z * 0.8f + 1));
+            f->shares.push_back({255, 0, 0, 0});
+        }
+    f->low = *std::min_element(f->heights.begin(), f->heights.end());
+    f->high = *std::max_element(f->heights.begin(), f->heights.end());
+    eng::Object* ground = engine.create_object("Ground");
+    auto* t = ground->add_component<eng::Terrain>();
+    t->size = {80, 80};
+    t->set_field(f);
+    ground->add_component<eng::TerrainCollider>();
+
+    eng::Object* player = engine.create_object("player");
+    auto* body = player->add_component<eng::CharacterBody>();
+    body->radius = 0.4f;
+    body->height = 1.8f;
+    engine.advance(0);
+    const float d = 0.7071f;
+    const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1},  {0, 0, -1},
+                               {d, 0, d}, {-d, 0, d}, {d, 0, -d}, {-d, 0, -d}};
+    for (const Vec3 start : {Vec3{0, 1, 0}, Vec3{-7, 1, 5}, Vec3{9, 1, -11}})
+        for (const Vec3 dir : directions) {
+            player->set_position(start);
+            for (int i = 0; i < 10; ++i) body->move({0, -0.1f, 0});
+            ASSERT_TRUE(body->is_grounded());
+            // 12 m at a run, 0.12 m a frame, with a controller's gravity.
+            for (int i = 0; i < 100; ++i) body->move(dir * 0.12f + Vec3{0, -0.1f, 0});
+            const Vec3 p = player->position();
+            EXPECT_GT(eng::dot(p - start, dir), 11.5f)
+                << "from (" << start.x << ", " << start.z << ") along (" << dir.x << ", " << dir.z
+                << ") it stopped at (" << p.x << ", " << p.z << ")";
+            EXPECT_TRUE(body->is_grounded());
+            EXPECT_NEAR(p.y, 0.92f, 0.15f) << "it keeps to the ground";
+        }
 }
 
 TEST_F(TerrainWorld, NavigationWalksTheGroundAtItsOwnHeights) {

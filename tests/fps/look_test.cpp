@@ -67,7 +67,9 @@ TEST_F(LookTest, TheCameraFollowsWhereTheLevelPutsThePlayer) {
     r.player->set_position({10, 1, 5});
     r.player->set_rotation(eng::Quat::angle_axis(90, Vec3::up()));  // a level's start pose
     frame();
-    EXPECT_NEAR(eng::distance(r.look->object().position(), Vec3{10, 1 + r.look->eye_height, 5}), 0, 1e-3f);
+    const Vec3 stands = r.player->position();  // on the ground, its capsule's skin above it
+    EXPECT_NEAR(eng::distance(stands, Vec3{10, 1, 5}), 0, 0.03f);
+    EXPECT_NEAR(eng::distance(r.look->object().position(), stands + Vec3{0, r.look->eye_height, 0}), 0, 1e-3f);
     EXPECT_NEAR(yaw_of(r.look->object()), 90, 1e-2f);
 }
 
