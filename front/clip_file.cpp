@@ -141,20 +141,21 @@ bool read_clip_header(const std::string& path, ClipHeader& header, std::string& 
 bool load_clip(const std::string& path, ClipSamples& out, std::string& error) {
     ClipHeader header;
     if (!read_clip_header(path, header, error)) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec decoded;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &decoded, &buffer, &length)) {
         error = std::string("cannot be decoded (") + SDL_GetError() + ")";
         return false;
     }
-    const double seconds = static_cast<double>(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8) / spec.channels / spec.freq;
+    const double seconds =
+        static_cast<double>(length) / (SDL_AUDIO_BITSIZE(decoded.format) / 8) / decoded.channels / decoded.freq;
     bool ok = seconds <= max_clip_seconds;
     if (!ok) error = "decodes to more than " + std::to_string(static_cast<int>(max_clip_seconds)) + " s";
-    out.channels = spec.channels == 1 ? 1 : 2;
+    out.channels = decoded.channels == 1 ? 1 : 2;
     out.samples.clear();
     if (ok) {
-        ok = convert(spec.format, spec.channels, spec.freq, buffer, length, out.channels, out.samples, error);
+        ok = convert(decoded.format, decoded.channels, decoded.freq, buffer, length, out.channels, out.samples, error);
         if (!ok) error = "cannot be converted (" + error + ")";
     }
     SDL_FreeWAV(buffer);
