@@ -79,4 +79,29 @@ TEST_F(Menu, EscapeIsThePhonesBackButton) {
     EXPECT_EQ(showing(), "MainMenu");
 }
 
+TEST_F(Menu, ThePlayerSelectionsNotEnoughCashDialogHoldsTheFingerUntilItIsClosed) {
+    // Behind the dialog the character is hidden; browsing on under it would change what the dialog is
+    // about and leave it standing over another character.
+    auto button = [&](const char* path) { return engine().find(path)->get_component<eng::Button>(); };
+    auto* players = button("Canvas/MainMenu/Players");
+    for (int i = 0; i < 600 && !players->accepts_clicks(); ++i) run(*window, engine(), 1);
+    auto tap = [&](eng::Button* b) {
+        for (int i = 0; i < 600 && !b->accepts_clicks(); ++i) run(*window, engine(), 1);
+        click(*window, engine(), {b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height / 2});
+    };
+    tap(players);
+    tap(button("Canvas/PlayerSelection/Next"));
+    tap(button("Canvas/PlayerSelection/Buttons/Buy1"));  // 1000, and the player has 15
+    eng::Object* dialog = engine().find_including_inactive("Canvas/PlayerSelection/NotEnoughCash");
+    ASSERT_TRUE(dialog && dialog->active_in_hierarchy());
+    auto* next = button("Canvas/PlayerSelection/Next");
+    click(*window, engine(), {next->rect.x + next->rect.width / 2, next->rect.y + next->rect.height / 2});
+    EXPECT_TRUE(engine().find("Canvas/PlayerSelection/Stats/Stats1")) << "still the character the dialog is about";
+    EXPECT_TRUE(dialog->active_in_hierarchy());
+    tap(button("Canvas/PlayerSelection/NotEnoughCash/Close"));
+    EXPECT_FALSE(dialog->active_in_hierarchy());
+    tap(button("Canvas/PlayerSelection/Next"));
+    EXPECT_TRUE(engine().find("Canvas/PlayerSelection/Stats/Stats2")) << "browsing goes on once it is closed";
+}
+
 }  // namespace
