@@ -104,4 +104,26 @@ TEST_F(Menu, ThePlayerSelectionsNotEnoughCashDialogHoldsTheFingerUntilItIsClosed
     EXPECT_TRUE(engine().find("Canvas/PlayerSelection/Stats/Stats2")) << "browsing goes on once it is closed";
 }
 
+TEST_F(Menu, TheQuitPopUpHoldsTheFingerUntilItIsAnswered) {
+    eng::Component* menus = engine().find_component("UIManager");
+    ASSERT_TRUE(menus);
+    auto showing = [&] { return menus->type()->field("currentMenu")->write(*menus, nullptr).as_string(); };
+    auto* quit = engine().find("Canvas/MainMenu/Exit")->get_component<eng::Button>();
+    for (int i = 0; i < 600 && !quit->accepts_clicks(); ++i) run(*window, engine(), 1);
+    click(*window, engine(), {quit->rect.x + 10, quit->rect.y + 10});
+    eng::Object* popup = engine().find_including_inactive("Canvas/ExitPopUp");
+    ASSERT_TRUE(popup && popup->active_in_hierarchy());
+    // The menu's Options button lies beside the pop-up, not under it.
+    auto* options = engine().find("Canvas/MainMenu/Options")->get_component<eng::Button>();
+    click(*window, engine(), {options->rect.x + 10, options->rect.y + 10});
+    EXPECT_EQ(showing(), "MainMenu");
+    EXPECT_TRUE(popup->active_in_hierarchy());
+    // Nor does the key of a button under it: Enter is Play's.
+    push_key(SDLK_RETURN, true);
+    push_key(SDLK_RETURN, false);
+    run(*window, engine(), 3);
+    EXPECT_EQ(engine().scene_name(), "MainMenu");
+    EXPECT_TRUE(popup->active_in_hierarchy());
+}
+
 }  // namespace
