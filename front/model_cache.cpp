@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "front/gl.h"
+#include "front/pictures.h"
 #include "platform/picture_decoder.h"
 
 namespace front {
@@ -12,31 +13,6 @@ namespace front {
 namespace {
 
 constexpr int max_model_picture_side = 2048;
-
-// Rows bottom first for OpenGL; a decoded picture's rows run top first.
-unsigned upload_picture(const eng::Sprite& s, bool nearest) {
-    const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
-    const std::size_t row = static_cast<std::size_t>(w) * 4;
-    std::vector<std::uint8_t> flipped(s.pixels->size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(s.pixels->data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
-    unsigned t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    if (nearest) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return t;
-}
 
 // A coarser set of the primitive's triangles, about ratio of them; the full set when it cannot shrink.
 std::vector<std::uint32_t> simplified(const eng::ModelPrimitive& p, float ratio) {
@@ -92,7 +68,7 @@ const GpuModel& ModelCache::get(const std::shared_ptr<const eng::Model>& model) 
         for (const auto& mat : m.materials) nearest = nearest || (mat.image == static_cast<int>(i) && mat.nearest);
         std::string error;
         auto picture = kits::decode_picture(m.images[i], max_model_picture_side, m.file, error);
-        g.textures.push_back(picture ? upload_picture(*picture, nearest) : 0);
+        g.textures.push_back(picture ? upload_sprite(*picture, nearest).texture : 0);
         if (!picture)
             warn_("front: model " + m.file + ": picture " + std::to_string(i) + " cannot be decoded (" + error +
                   "); drawn in its colour");

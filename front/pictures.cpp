@@ -29,30 +29,36 @@ std::shared_ptr<const eng::Sprite> read_picture_file(const std::string& path, co
 namespace {
 
 // Rows bottom first, as OpenGL and the pictures from files have them.
-unsigned upload(const unsigned char* pixels, int w, int h) {
+unsigned upload(const unsigned char* pixels, int w, int h, bool nearest) {
     unsigned texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
+}  // namespace
+
 // A decoded sprite's pixels run top row first; OpenGL's rows run bottom up.
-Picture upload_sprite(const eng::Sprite& sprite) {
+Picture upload_sprite(const eng::Sprite& sprite, bool nearest) {
     const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     if (!sprite.pixels || w <= 0 || h <= 0 || sprite.pixels->size() != row * static_cast<std::size_t>(h)) return {};
     std::vector<std::uint8_t> flipped(sprite.pixels->size());
     for (int y = 0; y < h; ++y)
         std::copy_n(sprite.pixels->data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
-    return {upload(flipped.data(), w, h), w, h};
+    return {upload(flipped.data(), w, h, nearest), w, h};
 }
-}  // namespace
 
 Pictures::~Pictures() {
     for (auto& [name, p] : cache_)

@@ -26,6 +26,10 @@ struct Picture {
     int width = 0, height = 0;
 };
 
+// The sprite's pixels as a texture of their own (repeating; mipmapped unless nearest); an empty picture
+// when the sprite holds no pixels of its size.
+Picture upload_sprite(const eng::Sprite& sprite, bool nearest = false);
+
 class Pictures {
 public:
     Pictures(std::string folder, std::function<void(const std::string&)> warn)

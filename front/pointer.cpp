@@ -85,14 +85,19 @@ int look_key(SDL_Keycode k) {
     }
 }
 
-// The topmost button whose key this is and that a finger could press now.
+// The topmost button whose key this is and that a finger could press now: one a pop-up covers is out
+// of the key's reach as it is out of a finger's.
 eng::Button* button_for_key(eng::Engine& engine, const std::string& name) {
     const auto& objects = engine.objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         eng::Object* o = *it;
         if (!o->active_in_hierarchy() || o->destroying()) continue;
-        for (auto* b : o->get_components<eng::Button>())
-            if (b->key == name && b->enabled() && takes_input(engine, *b)) return b;
+        for (auto* b : o->get_components<eng::Button>()) {
+            if (b->key != name || !b->enabled() || !takes_input(engine, *b)) continue;
+            bool stopped = false;
+            const eng::Vec2 centre{b->rect.x + b->rect.width * 0.5f, b->rect.y + b->rect.height * 0.5f};
+            if (widget_at(engine, centre, stopped) == b) return b;
+        }
     }
     return nullptr;
 }

@@ -15,6 +15,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("spatial_blend", &AudioSource::spatial_blend);
     t.field("min_distance", &AudioSource::min_distance);
     t.field("max_distance", &AudioSource::max_distance);
+    t.field("silent_while_pref", &AudioSource::silent_while_pref);
     t.state("playing", &AudioSource::playing_);
     t.state("main_voice", &AudioSource::main_);
     t.state("one_shots", &AudioSource::one_shots_);
@@ -57,7 +58,12 @@ AudioEvent AudioSource::event(AudioEvent::Kind kind, const std::string& clip_nam
     return e;
 }
 
+bool AudioSource::switched_off() const {
+    return !silent_while_pref.empty() && engine().prefs().get_int(silent_while_pref) != 0;
+}
+
 void AudioSource::play() {
+    if (switched_off()) return;
     if (!clip) {
         engine().log().warn("AudioSource", object().path(), "play without a clip");
         return;
@@ -87,6 +93,7 @@ void AudioSource::stop() {
 bool AudioSource::is_playing() const { return playing_ && sounding(main_, loop); }
 
 void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& one_shot, float volume_scale) {
+    if (switched_off()) return;
     if (!one_shot) {
         engine().log().warn("AudioSource", object().path(), "one-shot without a clip");
         return;

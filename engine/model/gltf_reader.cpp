@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/model/gltf_reader.h"
+#include "platform/engine/json.h"
 
 namespace eng {
 
@@ -573,17 +572,12 @@ std::shared_ptr<const Model> read_glb_file(const std::string& path, std::string&
         error = path + ": no such model file";
         return nullptr;
     }
-    if (std::filesystem::file_size(path, ec) > Limits::file_bytes) {
-        error = path + ": larger than 16 MiB";
+    const auto bytes = read_text_file(path, error, Limits::file_bytes);
+    if (!bytes) {
+        error = path + ": " + error;
         return nullptr;
     }
-    std::ifstream f(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!f && !f.eof()) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    return read_glb(bytes, path, error);
+    return read_glb(*bytes, path, error);
 }
 
 }  // namespace eng

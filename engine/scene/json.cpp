@@ -127,7 +127,7 @@ std::string to_json(const Value& v) {
     return to_document(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<std::string> read_text_file(const std::string& path, std::string& error) {
+std::optional<std::string> read_text_file(const std::string& path, std::string& error, std::size_t max_bytes) {
     // A device, a pipe or a folder could be read forever, and a huge file fills the memory.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -140,8 +140,8 @@ std::optional<std::string> read_text_file(const std::string& path, std::string& 
         return std::nullopt;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > max_content_file_bytes) {
-        error = "is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(max_content_file_bytes);
+    if (!ec && size > max_bytes) {
+        error = "is " + std::to_string(size) + " bytes, over the limit of " + std::to_string(max_bytes);
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -150,14 +150,14 @@ std::optional<std::string> read_text_file(const std::string& path, std::string& 
         return std::nullopt;
     }
     // One byte more than expected, to notice a file that grew since it was measured.
-    std::string text(static_cast<std::size_t>(ec ? max_content_file_bytes : size) + 1, '\0');
+    std::string text(static_cast<std::size_t>(ec ? max_bytes : size) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         error = "cannot be read";
         return std::nullopt;
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.peek() != std::char_traits<char>::eof() || text.size() > max_content_file_bytes) {
+    if (in.peek() != std::char_traits<char>::eof() || text.size() > max_bytes) {
         error = "changed while it was read";
         return std::nullopt;
     }

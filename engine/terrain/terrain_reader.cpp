@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/engine/json.h"
 #include "platform/engine/portable.h"
 
 namespace eng {
@@ -87,17 +87,12 @@ std::shared_ptr<const HeightField> read_terrain_file(const std::string& path, st
         error = path + ": no such terrain file";
         return nullptr;
     }
-    if (std::filesystem::file_size(path, ec) > TerrainLimits::file_bytes) {
-        error = path + ": larger than 8 MiB";
+    const auto bytes = read_text_file(path, error, TerrainLimits::file_bytes);
+    if (!bytes) {
+        error = path + ": " + error;
         return nullptr;
     }
-    std::ifstream f(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (!f && !f.eof()) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    return read_terrain(bytes, path, error);
+    return read_terrain(*bytes, path, error);
 }
 
 std::string encode_terrain(const HeightField& field) {

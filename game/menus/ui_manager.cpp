@@ -53,6 +53,7 @@ void UIManager::describe(eng::TypeBuilder<UIManager>& t) {
     t.field("nextBtn", &UIManager::nextBtn);
     t.field("previousBtn", &UIManager::previousBtn);
     t.field("unlock_video_button", &UIManager::unlock_video_button);
+    t.field("reward_label", &UIManager::reward_label);
     t.op("OpenMenu", &UIManager::OpenMenu);
     t.op("Back", &UIManager::Back);
     t.op("PlayGame", &UIManager::PlayGame);
@@ -227,6 +228,7 @@ void UIManager::SelectLevel(int lvl) {
 eng::Routine UIManager::typeMyMessage(std::string _message, bool isLocked) {
     for (auto* text : {&DescriptionTxt, &LevelTxt, &RewardTxt})
         if (*text) (*text)->text.clear();
+    if (reward_label) reward_label->set_active(false);
     if (GameStartPanel && GameStartPanel->active_self()) GameStartPanel->set_active(false);
     for (char c : _message) {
         if (DescriptionTxt) DescriptionTxt->text += c;
@@ -235,10 +237,12 @@ eng::Routine UIManager::typeMyMessage(std::string _message, bool isLocked) {
     if (LevelTxt) LevelTxt->text = "Level: " + std::to_string(static_cast<long long>(currentLevel) + 1);
     if (RewardTxt) {
         const Mission* mission = menus::mission0(engine());
-        if (mission && currentLevel >= 0 && currentLevel < static_cast<int>(mission->Levels.size()))
+        if (mission && currentLevel >= 0 && currentLevel < static_cast<int>(mission->Levels.size())) {
             RewardTxt->text = std::to_string(mission->Levels[static_cast<std::size_t>(currentLevel)].getReward());
-        else
+            if (reward_label) reward_label->set_active(true);
+        } else {
             warn("the mission has no level " + std::to_string(currentLevel) + "; no reward shown");
+        }
     }
     if (GameStartPanel) GameStartPanel->set_active(isLocked);
     // Ends every typing routine of the menu, this one included: whichever finishes first stops the rest.

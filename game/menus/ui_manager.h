@@ -45,6 +45,7 @@ public:
     eng::Ref<eng::Button> nextBtn;
     eng::Ref<eng::Button> previousBtn;
     eng::Ref<eng::Object> unlock_video_button;  // offered only while a level button is still closed
+    eng::Ref<eng::Object> reward_label;         // shown with the reward read-out's value
 
     // The level list shows this many entries, one at a time.
     static constexpr int levels_list_entries = 10;

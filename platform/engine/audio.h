@@ -97,6 +97,9 @@ public:
     float spatial_blend = 0;
     float min_distance = 1;
     float max_distance = 500;
+    // The name of an int preference that switches this source off: while it holds anything but 0,
+    // play and play_one_shot start nothing (the menus' sound-effects switch stores 1 for off).
+    std::string silent_while_pref;
 
     float volume() const { return clamp01(volume_); }
     // Clamped to 0..1; NaN is logged and ignored. Sounds already playing keep their volume.
@@ -106,7 +109,7 @@ public:
     void set_pitch(float p);
 
     // Plays clip from its start (restarting it if it was playing). No clip, or an inactive or disabled
-    // source, is logged and does nothing.
+    // source, is logged and does nothing; a source switched off by its preference does nothing.
     void play();
     // Stops the clip and every one-shot of this source still sounding.
     void stop();
@@ -130,6 +133,7 @@ private:
         double started = 0;
     };
     bool sounding(const Voice& v, bool looping) const;
+    bool switched_off() const;
     AudioEvent event(AudioEvent::Kind kind, const std::string& clip_name, float vol, bool one_shot) const;
 
     float volume_ = 1;

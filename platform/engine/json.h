@@ -19,7 +19,9 @@ std::optional<Value> parse_json(std::string_view text, std::string& error);
 // Compact JSON; numbers that are whole stay integers.
 std::string to_json(const Value& v);
 
-// Reads a whole regular file of at most max_content_file_bytes; nullopt with error set otherwise.
-std::optional<std::string> read_text_file(const std::string& path, std::string& error);
+// Reads a whole regular file of at most max_bytes; nullopt with error set otherwise (the error does not
+// name the file).
+std::optional<std::string> read_text_file(const std::string& path, std::string& error,
+                                          std::size_t max_bytes = max_content_file_bytes);
 
 }  // namespace eng

@@ -130,6 +130,30 @@ TEST_F(Audio, PlayWhenEnabledStartsOnEachActivation) {
     EXPECT_EQ(summary(), (std::vector<std::string>{"+theme @Music"}));
 }
 
+// A source bound to a preference (the menus' sound-effects switch: 0 on, 1 off) starts nothing,
+// neither its clip nor a one-shot, while the preference is off; a missing preference reads 0 (on).
+TEST_F(Audio, SourceSwitchedOffByItsPreferenceStartsNothing) {
+    auto* s = source("UI/Back", clip("back", 0.25f));
+    s->silent_while_pref = "IsSoundOn";
+    struct Case {
+        int pref;  // -1: not stored
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {{-1, {"+back @UI/Back", "+tick once @UI/Back"}},
+                          {0, {"+back @UI/Back", "+tick once @UI/Back"}},
+                          {1, {}}};
+    for (const auto& c : cases) {
+        if (c.pref >= 0) engine.prefs().set_int("IsSoundOn", c.pref);
+        eng::audio(engine).log().clear();
+        s->play();
+        s->play_one_shot(clip("tick", 0.1f));
+        EXPECT_EQ(summary(), c.heard) << c.pref;
+        EXPECT_EQ(s->is_playing(), c.pref != 1) << c.pref;
+        s->stop();
+    }
+    EXPECT_TRUE(engine.log().lines().empty()) << "switched off is not a fault";
+}
+
 TEST(AudioClipAsset, NeedsALength) {
     using M = eng::Value::Map;
     struct Case {

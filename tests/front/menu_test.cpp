@@ -79,4 +79,51 @@ TEST_F(Menu, EscapeIsThePhonesBackButton) {
     EXPECT_EQ(showing(), "MainMenu");
 }
 
+TEST_F(Menu, ThePlayerSelectionsNotEnoughCashDialogHoldsTheFingerUntilItIsClosed) {
+    // Behind the dialog the character is hidden; browsing on under it would change what the dialog is
+    // about and leave it standing over another character.
+    auto button = [&](const char* path) { return engine().find(path)->get_component<eng::Button>(); };
+    auto* players = button("Canvas/MainMenu/Players");
+    for (int i = 0; i < 600 && !players->accepts_clicks(); ++i) run(*window, engine(), 1);
+    auto tap = [&](eng::Button* b) {
+        for (int i = 0; i < 600 && !b->accepts_clicks(); ++i) run(*window, engine(), 1);
+        click(*window, engine(), {b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height / 2});
+    };
+    tap(players);
+    tap(button("Canvas/PlayerSelection/Next"));
+    tap(button("Canvas/PlayerSelection/Buttons/Buy1"));  // 1000, and the player has 15
+    eng::Object* dialog = engine().find_including_inactive("Canvas/PlayerSelection/NotEnoughCash");
+    ASSERT_TRUE(dialog && dialog->active_in_hierarchy());
+    auto* next = button("Canvas/PlayerSelection/Next");
+    click(*window, engine(), {next->rect.x + next->rect.width / 2, next->rect.y + next->rect.height / 2});
+    EXPECT_TRUE(engine().find("Canvas/PlayerSelection/Stats/Stats1")) << "still the character the dialog is about";
+    EXPECT_TRUE(dialog->active_in_hierarchy());
+    tap(button("Canvas/PlayerSelection/NotEnoughCash/Close"));
+    EXPECT_FALSE(dialog->active_in_hierarchy());
+    tap(button("Canvas/PlayerSelection/Next"));
+    EXPECT_TRUE(engine().find("Canvas/PlayerSelection/Stats/Stats2")) << "browsing goes on once it is closed";
+}
+
+TEST_F(Menu, TheQuitPopUpHoldsTheFingerUntilItIsAnswered) {
+    eng::Component* menus = engine().find_component("UIManager");
+    ASSERT_TRUE(menus);
+    auto showing = [&] { return menus->type()->field("currentMenu")->write(*menus, nullptr).as_string(); };
+    auto* quit = engine().find("Canvas/MainMenu/Exit")->get_component<eng::Button>();
+    for (int i = 0; i < 600 && !quit->accepts_clicks(); ++i) run(*window, engine(), 1);
+    click(*window, engine(), {quit->rect.x + 10, quit->rect.y + 10});
+    eng::Object* popup = engine().find_including_inactive("Canvas/ExitPopUp");
+    ASSERT_TRUE(popup && popup->active_in_hierarchy());
+    // The menu's Options button lies beside the pop-up, not under it.
+    auto* options = engine().find("Canvas/MainMenu/Options")->get_component<eng::Button>();
+    click(*window, engine(), {options->rect.x + 10, options->rect.y + 10});
+    EXPECT_EQ(showing(), "MainMenu");
+    EXPECT_TRUE(popup->active_in_hierarchy());
+    // Nor does the key of a button under it: Enter is Play's.
+    push_key(SDLK_RETURN, true);
+    push_key(SDLK_RETURN, false);
+    run(*window, engine(), 3);
+    EXPECT_EQ(engine().scene_name(), "MainMenu");
+    EXPECT_TRUE(popup->active_in_hierarchy());
+}
+
 }  // namespace
