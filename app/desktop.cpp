@@ -12,6 +12,7 @@
 #include "app/content.h"
 #include "app/session.h"
 #include "engine/prefs/store_location.h"
+#include "game/menus/ui_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/gameplay_controller.h"
 #include "platform/engine/component_type.h"
@@ -32,6 +33,12 @@ void press_back(eng::Engine& engine) {
     if (auto* level = level_controller(engine)) {
         if (level_in_play()) level->GamePause();
         return;
+    }
+    // A pop-up over the menu goes first, as a phone's back button closes what is on top.
+    if (auto* menu = engine.find_component<game::UIManager>()) {
+        auto up = [](const eng::Ref<eng::Object>& o) { return o && o->active_in_hierarchy(); };
+        if (up(menu->exitPanel)) return menu->exitPanel_Off();
+        if (up(menu->settingsPanel)) return menu->settingsPanel_Off();
     }
     for (eng::Object* o : engine.objects()) {
         if (!o->active_in_hierarchy() || o->destroying()) continue;

@@ -126,4 +126,26 @@ TEST_F(Menu, TheQuitPopUpHoldsTheFingerUntilItIsAnswered) {
     EXPECT_TRUE(popup->active_in_hierarchy());
 }
 
+TEST_F(Menu, TheBackKeyClosesAPopUpBeforeLeavingItsPanel) {
+    eng::Component* menus = engine().find_component("UIManager");
+    ASSERT_TRUE(menus);
+    auto showing = [&] { return menus->type()->field("currentMenu")->write(*menus, nullptr).as_string(); };
+    const struct {
+        const char* button;
+        const char* popup;
+    } popups[] = {{"Canvas/MainMenu/Exit", "Canvas/ExitPopUp"}, {"Canvas/MainMenu/SettingsButton", "Canvas/SettingsPopUp"}};
+    for (const auto& p : popups) {
+        auto* open = engine().find(p.button)->get_component<eng::Button>();
+        for (int i = 0; i < 600 && !open->accepts_clicks(); ++i) run(*window, engine(), 1);
+        click(*window, engine(), {open->rect.x + 10, open->rect.y + 10});
+        eng::Object* popup = engine().find_including_inactive(p.popup);
+        ASSERT_TRUE(popup && popup->active_in_hierarchy()) << p.popup;
+        push_key(SDLK_ESCAPE, true);
+        push_key(SDLK_ESCAPE, false);
+        run(*window, engine(), 1);
+        EXPECT_FALSE(popup->active_in_hierarchy()) << p.popup;
+        EXPECT_EQ(showing(), "MainMenu") << "the panel under " << p.popup << " stays";
+    }
+}
+
 }  // namespace
