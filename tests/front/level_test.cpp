@@ -205,6 +205,34 @@ TEST_F(Level, ThreeFingersAtOnceWalkLookAndHoldFireUntilLifted) {
     run(*window, engine(), 1);
 }
 
+// A finger put on the joystick as the level opens and then held still (no motion events) walks the
+// player through the level's first seconds: closing the objective, the guards' alarm and their first
+// shots do not drop it.
+TEST_F(Level, AFingerHeldStillOnTheJoystickWalksThroughTheLevelsFirstSeconds) {
+    eng::Object* player = engine().find("FPS Player");
+    ASSERT_TRUE(player);
+    const eng::Vec2 at = window->canvas().to_window({400, 260});  // the stick pushed to the right
+    SDL_Event e{};
+    e.tfinger.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = at.x / window->canvas().window_width;
+    e.tfinger.y = at.y / window->canvas().window_height;
+    e.tfinger.pressure = 1;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    run(*window, engine(), 1);
+    click(*window, engine(), {960, 340});  // the objective's start button
+    eng::Vec3 last = player->position();
+    for (int second = 1; second <= 5; ++second) {
+        for (int i = 0; i < 10; ++i) window->frame(engine(), 0.1f);
+        EXPECT_GT(eng::distance(player->position(), last), 1.5f) << "second " << second << " of the hold";
+        last = player->position();
+    }
+    e.tfinger.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    run(*window, engine(), 1);
+}
+
 TEST_F(Level, AButtonsKeyPressesReleasesAndClicksItAsAFingerWould) {
     auto* input = engine().find_component<fps::PlayerInput>();
     ASSERT_TRUE(input);
