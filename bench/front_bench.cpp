@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -42,7 +43,19 @@ double process_cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
+// A window and a game session on scene drawn into it (the session goes first, before its window).
+struct Drawn {
+    std::unique_ptr<front::Frontend> window;
+    std::unique_ptr<app::Session> session;
+    eng::Engine& engine() { return session->engine(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) window->frame(engine(), 1.0f / 60);
+    }
+};
+
+// Nothing, with the benchmark skipped, when there is no display or the session cannot start.
+std::optional<Drawn> open_drawn(benchmark::State& state, const char* scene) {
+    const std::string assets = SHOOTER_ASSETS_DIR;
     front::FrontOptions o;
     o.scene_editor = app::scene_editor_options(assets);
     o.assets_dir = assets;
@@ -50,70 +63,72 @@ std::unique_ptr<front::Frontend> open_window(const std::string& assets) {
     o.open_urls = false;
     o.warn = [](const std::string&) {};
     std::string error;
-    return front::Frontend::open(o, error);
-}
-
-// A game session on scene, drawn into window; nothing (with the benchmark skipped) when it cannot start.
-std::unique_ptr<app::Session> start_drawn(benchmark::State& state, front::Frontend& window, const char* scene) {
+    Drawn d;
+    d.window = front::Frontend::open(o, error);
+    if (!d.window) {
+        state.SkipWithError("no display");
+        return std::nullopt;
+    }
     app::Options options;
     options.scene = scene;
     options.prefs_path = ":memory:";
-    std::string error;
-    auto session = app::Session::start(options, error, [&](eng::Engine& e) { window.install(e); });
-    if (!session) state.SkipWithError(error.c_str());
-    return session;
+    d.session = app::Session::start(options, error, [&](eng::Engine& e) { d.window->install(e); });
+    if (!d.session) {
+        state.SkipWithError(error.c_str());
+        return std::nullopt;
+    }
+    return d;
+}
+
+// The mission's level of this number, loaded again with that level selected and its objective closed,
+// played by someone who has put away the controls overlay (it covers the first level seen, the game
+// waiting behind it).
+void start_level(Drawn& d, int level) {
+    eng::Engine& e = d.engine();
+    e.prefs().set_int("ControlsShown", 1);
+    e.prefs().set_int("SelectedLevel", level);
+    e.load_scene("RuinsGame");
+    d.frames(3);
+    if (auto* close = e.find("Canvas/Objective/Close"))
+        if (auto* b = close->get_component<eng::Button>()) b->click();
+}
+
+// How many enemies took the alert.
+int alert_every_enemy(eng::Engine& e) {
+    int alerted = 0;
+    for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) alerted += soldier->send("setAlert");
+    return alerted;
+}
+
+void count_frames(benchmark::State& state, const Drawn& d) {
+    state.counters["draw_calls"] = d.window->draw_calls();
+    state.counters["ui_draw_calls"] = d.window->ui_draw_calls();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_LevelFrameAllAlerted(benchmark::State& state) {
-    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
-    if (!window) {
-        state.SkipWithError("no display");
-        return;
-    }
-    auto session = start_drawn(state, *window, "RuinsGame");
-    if (!session) return;
-    eng::Engine& e = session->engine();
-    // The mission's level of this argument, loaded again with that level selected, played by someone who
-    // has put away the controls overlay (it covers the first level seen, the game waiting behind it).
-    e.prefs().set_int("ControlsShown", 1);
-    e.prefs().set_int("SelectedLevel", static_cast<int>(state.range(0)));
-    e.load_scene("RuinsGame");
-    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
-    if (auto* close = e.find("Canvas/Objective/Close"))
-        if (auto* b = close->get_component<eng::Button>()) b->click();
-    int alerted = 0;
-    for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier"))
-        alerted += soldier->send("setAlert");
-    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+    auto d = open_drawn(state, "RuinsGame");
+    if (!d) return;
+    eng::Engine& e = d->engine();
+    start_level(*d, static_cast<int>(state.range(0)));
+    const int alerted = alert_every_enemy(e);
+    d->frames(10);
     const double cpu_before = process_cpu_seconds();
-    for (auto _ : state) window->frame(e, 1.0f / 60);
+    for (auto _ : state) d->window->frame(e, 1.0f / 60);
     state.counters["process_cpu_ms"] = (process_cpu_seconds() - cpu_before) * 1000 / static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = window->draw_calls();
-    state.counters["ui_draw_calls"] = window->ui_draw_calls();
-    state.counters["instances"] = static_cast<double>(window->instances());
+    count_frames(state, *d);
+    state.counters["instances"] = static_cast<double>(d->window->instances());
     state.counters["alerted"] = alerted;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    session.reset();
 }
 BENCHMARK(BM_LevelFrameAllAlerted)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_LevelFrameSceneEditor(benchmark::State& state) {
-    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
-    if (!window) {
-        state.SkipWithError("no display");
-        return;
-    }
-    auto session = start_drawn(state, *window, "RuinsGame");
-    if (!session) return;
-    eng::Engine& e = session->engine();
-    e.prefs().set_int("ControlsShown", 1);
-    e.prefs().set_int("SelectedLevel", 8);
-    e.load_scene("RuinsGame");
-    for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
-    if (auto* close = e.find("Canvas/Objective/Close"))
-        if (auto* b = close->get_component<eng::Button>()) b->click();
-    for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
-    front::SceneEditor& scene_editor = window->scene_editor();
+    auto d = open_drawn(state, "RuinsGame");
+    if (!d) return;
+    eng::Engine& e = d->engine();
+    start_level(*d, 8);
+    alert_every_enemy(e);
+    front::SceneEditor& scene_editor = d->window->scene_editor();
     const auto mode = state.range(0);
     scene_editor.set_shown(mode > 0);
     if (mode > 0) scene_editor.select(e.find_with_tag("enemy_soldier"));
@@ -121,12 +136,9 @@ void BM_LevelFrameSceneEditor(benchmark::State& state) {
         scene_editor.views.colliders = scene_editor.views.nav_mesh = scene_editor.views.paths = scene_editor.views.indicator = true;
         scene_editor.views.game.assign(scene_editor.views.game.size(), true);
     }
-    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
-    for (auto _ : state) window->frame(e, 1.0f / 60);
-    state.counters["draw_calls"] = window->draw_calls();
-    state.counters["ui_draw_calls"] = window->ui_draw_calls();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    session.reset();
+    d->frames(10);
+    for (auto _ : state) d->window->frame(e, 1.0f / 60);
+    count_frames(state, *d);
 }
 BENCHMARK(BM_LevelFrameSceneEditor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -139,17 +151,10 @@ BENCHMARK(BM_LevelFrameSceneEditor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMi
 // last guard down, or a bystander hit) it starts again, outside the timing (counter restarts), so no
 // frame shows the Failed or Complete panel.
 void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
-    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
-    if (!window) {
-        state.SkipWithError("no display");
-        return;
-    }
-    auto session = start_drawn(state, *window, "RuinsGame");
-    if (!session) return;
-    eng::Engine& e = session->engine();
-    e.prefs().set_int("ControlsShown", 1);
-    e.prefs().set_int("SelectedLevel", 8);
-    const front::Canvas canvas = window->canvas();
+    auto d = open_drawn(state, "RuinsGame");
+    if (!d) return;
+    eng::Engine& e = d->engine();
+    const front::Canvas canvas = d->window->canvas();
     auto finger = [&](Uint32 type, SDL_FingerID id, eng::Vec2 canvas_point) {
         const eng::Vec2 at = canvas.to_window(canvas_point);
         SDL_Event ev{};
@@ -165,13 +170,10 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
         finger(SDL_FINGERUP, 1, {260, 400});
         finger(SDL_FINGERUP, 2, {1300, 700});
         finger(SDL_FINGERUP, 3, {1710, 270});
-        window->frame(e, 1.0f / 60);
+        d->frames(1);
     };
-    auto start_level = [&] {
-        e.load_scene("RuinsGame");
-        for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
-        if (auto* close = e.find("Canvas/Objective/Close"))
-            if (auto* b = close->get_component<eng::Button>()) b->click();
+    auto begin_play = [&] {
+        start_level(*d, 8);
         if (eng::Object* player = e.find("Rig/FPS Player")) {
             if (auto* body = player->get_component<fps::PlayerBody>()) body->invulnerable = true;
             // Facing a guard: straight ahead of the start stands the ranch hand, whom the held Fire
@@ -181,11 +183,11 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
                 player->set_rotation(eng::Quat::angle_axis(std::atan2(to.x, to.z) * eng::rad_to_deg, eng::Vec3::up()));
             }
         }
-        for (eng::Object* soldier : e.find_all_with_tag("enemy_soldier")) soldier->send("setAlert");
+        alert_every_enemy(e);
         finger(SDL_FINGERDOWN, 1, {260, 260});
         finger(SDL_FINGERDOWN, 2, {1300, 700});
         finger(SDL_FINGERDOWN, 3, {1710, 270});
-        for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
+        d->frames(10);
     };
     auto level_over = [&] {
         for (const char* path : {"Canvas/Failed", "Canvas/Complete"})
@@ -202,14 +204,14 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
                 ++hud_elements;
             }
     };
-    start_level();
+    begin_play();
     long long n = 0;
     int restarts = 0;
     for (auto _ : state) {
         if (level_over()) {
             state.PauseTiming();
             lift_fingers();
-            start_level();
+            begin_play();
             ++restarts;
             state.ResumeTiming();
         }
@@ -218,51 +220,35 @@ void BM_LevelFramePlayedWithEveryHudElement(benchmark::State& state) {
         finger(SDL_FINGERMOTION, 1, {260, 400});
         finger(SDL_FINGERMOTION, 2, {1300 + static_cast<float>(n % 2) * 2, 700});
         show_hud();
-        window->frame(e, 1.0f / 60);
+        d->window->frame(e, 1.0f / 60);
         ++n;
     }
     const bool ended_in_play = !level_over();
     lift_fingers();
-    state.counters["draw_calls"] = window->draw_calls();
-    state.counters["ui_draw_calls"] = window->ui_draw_calls();
+    count_frames(state, *d);
     state.counters["hud_elements"] = hud_elements;
     state.counters["restarts"] = restarts;
     state.counters["ended_in_play"] = ended_in_play;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    session.reset();
 }
 BENCHMARK(BM_LevelFramePlayedWithEveryHudElement)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_MenuFrame(benchmark::State& state) {
-    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
-    if (!window) {
-        state.SkipWithError("no display");
-        return;
-    }
-    auto session = start_drawn(state, *window, "MainMenu");
-    if (!session) return;
-    eng::Engine& e = session->engine();
-    for (int i = 0; i < 60; ++i) window->frame(e, 1.0f / 60);
-    for (auto _ : state) window->frame(e, 1.0f / 60);
-    state.counters["draw_calls"] = window->draw_calls();
-    state.counters["ui_draw_calls"] = window->ui_draw_calls();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    session.reset();
+    auto d = open_drawn(state, "MainMenu");
+    if (!d) return;
+    eng::Engine& e = d->engine();
+    d->frames(60);
+    for (auto _ : state) d->window->frame(e, 1.0f / 60);
+    count_frames(state, *d);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_CrowdScene(benchmark::State& state) {
-    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
-    if (!window) {
-        state.SkipWithError("no display");
-        return;
-    }
-    auto session = start_drawn(state, *window, "Startup");
-    if (!session) return;
-    eng::Engine& e = session->engine();
+    auto d = open_drawn(state, "Startup");
+    if (!d) return;
+    eng::Engine& e = d->engine();
     for (eng::Object* o : std::vector<eng::Object*>(e.objects()))
         if (!o->parent()) e.destroy(o);
-    window->frame(e, 1.0f / 60);
+    d->frames(1);
     const bool models = state.range(0) >= 1, above = state.range(0) == 2;
     auto* sun = e.create_object("Sun");
     sun->set_rotation(eng::Quat::from_euler({50, -30, 0}));
@@ -307,40 +293,32 @@ void BM_CrowdScene(benchmark::State& state) {
             head->color = {0.8f, 0.62f, 0.48f, 1};
         }
     }
-    for (int i = 0; i < 10; ++i) window->frame(e, 1.0f / 60);
-    for (auto _ : state) window->frame(e, 1.0f / 60);
-    state.counters["draw_calls"] = window->draw_calls();
-    state.counters["instances"] = static_cast<double>(window->instances());
-    state.counters["triangles"] = static_cast<double>(window->triangles());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    session.reset();
+    d->frames(10);
+    for (auto _ : state) d->window->frame(e, 1.0f / 60);
+    count_frames(state, *d);
+    state.counters["instances"] = static_cast<double>(d->window->instances());
+    state.counters["triangles"] = static_cast<double>(d->window->triangles());
 }
 BENCHMARK(BM_CrowdScene)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // From asking for the level scene in the background (as the loading screen does) to its first frame on
 // screen, the models read and uploaded on the way.
 void BM_LevelLoadToFirstFrame(benchmark::State& state) {
-    auto window = open_window(std::string(SHOOTER_ASSETS_DIR));
-    if (!window) {
-        state.SkipWithError("no display");
-        return;
-    }
-    auto session = start_drawn(state, *window, "Startup");
-    if (!session) return;
-    eng::Engine& e = session->engine();
+    auto d = open_drawn(state, "Startup");
+    if (!d) return;
+    eng::Engine& e = d->engine();
     for (auto _ : state) {
         e.prefs().set_int("SelectedLevel", 8);
         const auto start = std::chrono::steady_clock::now();
         auto load = e.load_scene_async("RuinsGame");
-        while (load && !load->done()) window->frame(e, 1.0f / 60);
-        window->frame(e, 1.0f / 60);
+        while (load && !load->done()) d->window->frame(e, 1.0f / 60);
+        d->frames(1);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         e.load_scene("Startup");
-        for (int i = 0; i < 3; ++i) window->frame(e, 1.0f / 60);
+        d->frames(3);
         state.ResumeTiming();
     }
-    session.reset();
 }
 BENCHMARK(BM_LevelLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
