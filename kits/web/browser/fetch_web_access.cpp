@@ -95,17 +95,8 @@ FetchWebAccess::~FetchWebAccess() {
 }
 
 std::shared_ptr<const WebRequest> FetchWebAccess::get(std::string url, WebBody body) {
-    auto request = std::make_shared<WebRequest>();
-    request->url = url;
-    request->body = body;
-    requests_.push_back(request);
-    if (requests_.size() > kept_requests) requests_.pop_front();
-    if (std::string why = refusal(url); !why.empty()) {
-        request->done = true;
-        request->error = std::move(why);
-        engine_.log().warn("web", "", std::string("GET \"") + printable(url) + "\" refused: " + request->error);
-        return request;
-    }
+    auto request = open_request(engine_, requests_, kept_requests, url, body);
+    if (request->done) return request;
     auto* t = new Transfer;
     t->owner = this;
     t->request = request;
